@@ -1,0 +1,43 @@
+#include "common/ImplementationSettings.h"
+
+#include "common/AppFolder.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+ImplementationSettings::ImplementationSettings(const QString& appFolder)
+    : m_filePath(AppFolder::paramsFile(appFolder, QStringLiteral("Kalvo.ini")))
+{
+    if (!QFileInfo(m_filePath).isFile())
+        return;
+    const QSettings settings(m_filePath, QSettings::IniFormat);
+    // Clés sans égard à la casse, comme un fichier INI écrit à la main sous Windows.
+    for (const QString& key : settings.allKeys())
+        m_values.insert(key.toLower(), settings.value(key));
+}
+
+QString ImplementationSettings::text(const QString& key, const QString& defaultValue) const
+{
+    const auto it = m_values.constFind(key.toLower());
+    return it == m_values.constEnd() ? defaultValue : it->toString();
+}
+
+QString ImplementationSettings::siteAName() const
+{
+    return text(QStringLiteral("siteA/name"), QStringLiteral("Brivola"));
+}
+
+QString ImplementationSettings::siteAAddress() const
+{
+    return text(QStringLiteral("siteA/address"), QStringLiteral("https://www.brivola.fr/"));
+}
+
+QString ImplementationSettings::siteBName() const
+{
+    return text(QStringLiteral("siteB/name"), QStringLiteral("Pravimo"));
+}
+
+QString ImplementationSettings::siteBAddress() const
+{
+    return text(QStringLiteral("siteB/address"), QStringLiteral("https://www.pravimo.fr/"));
+}

@@ -1,0 +1,120 @@
+// Catalogue des tables de Kalvo : les objets tables et requêtes de la fenêtre principale,
+// leur création quand le fichier manque, l'ajout du champ Identif et les copies groupées.
+#pragma once
+
+#include "main/shell/Table.h"
+
+#include <QString>
+#include <QVariant>
+
+struct TableSchema;
+
+class CatalogueTables
+{
+public:
+    // `cheminKalvo` : dossier d'application, absolu, sans "/" final. Comme le programme,
+    // le catalogue suppose que c'est aussi le dossier courant : les noms de conception des
+    // objets (et produits2) sont relatifs à celui-ci.
+    explicit CatalogueTables(const QString& cheminKalvo);
+    CatalogueTables(const CatalogueTables&) = delete;
+    CatalogueTables& operator=(const CatalogueTables&) = delete;
+
+    const QString& cheminKalvo() const { return m_cheminKalvo; }
+
+    // Tables de la fenêtre principale (et Tableliens, celle de la fenêtre des liens).
+    Table TableProduits;
+    Table TableArchives;
+    Table TableProduits2;
+    Table Memoire;
+    Table TableComptes;
+    Table TableComptesOcas;
+    Table TablePhrase1;
+    Table TablePhrase2;
+    Table TableRembours3;
+    Table TableVisuels;
+    Table TableVisuels2;
+    Table TableVisuels3;
+    Table TableVisuelsTemp;
+    Table Tableliens;
+    Table tableliste;
+
+    // Requêtes en lecture seule.
+    Table Query1;       // fiches de produits dont le nom contient un texte
+    Table Query4;       // fiches d'archives dont le nom contient un texte
+    Table QueryFiches3; // fiches de produits hors « Offre bon plan »
+
+    // Tests d'existence et ouvertures du démarrage, dans l'ordre du programme
+    // (sans le chargement des sites, qui suit TesteExistenceLiens).
+    void OuvreTables();
+
+    void TesteExistenceProduits();
+    void TesteExistenceArchives();
+    void TesteExistenceProduits2();
+    void TesteExistenceMemoire();
+    void TesteExistenceComptes();
+    void TesteExistenceComptesOcas();
+    void TesteExistencePhrase1();
+    void TesteExistencePhrase2();
+    void TesteExistenceRembours3();
+    void TesteExistenceRembours();
+    void TesteExistenceVisuels();
+    void TesteExistenceVisuels2();
+    void TesteExistenceVisuels3();
+    void TesteExistenceVisuelsTemp();
+    void TesteExistenceLiens();
+
+    void CreeTableProduits();
+    void CreeTableArchives();
+    void CreeTableProduits2();
+    void CreeTableMemoire();
+    void CreeTableComptes();
+    void CreeTableComptesOcas();
+    void CreeTablePhrase1();
+    void CreeTablePhrase2();
+    void creetablerembours3();
+    void CreeTableVisuels();
+    void CreeTableVisuels2();
+    void CreeTableVisuels3();
+    void CreeTableVisuelsTemp();
+    void CreeTableLiens();
+    void CreeTableListe();
+
+    void InitialisePhrase1();
+    void InitialisePhrase2();
+    void Initialiseliens();
+
+    void AjouteChampIdentif();  // produits
+    void AjouteChampIdentif2(); // archives
+    void AjouteChampIdentif3(); // memoire
+    void MajProduitsIdentif();
+
+    // Copies groupées ; rendent le nombre d'enregistrements copiés.
+    int BatchMove2();  // produits -> produits2, ajout, l'enregistrement courant
+    int BatchMove3();  // produits2 -> produits, ajout, l'enregistrement courant
+    int BatchMove5();  // visuels -> visuels2, ajout, l'enregistrement courant
+    int BatchMove6();  // visuels2 -> visuels, ajout, l'enregistrement courant
+    int BatchMove7();  // visuels -> visuels3, ajout, tous
+    int BatchMove9();  // produits -> archives, ajout-remplacement, l'enregistrement courant
+    int BatchMove10(); // archives -> produits, ajout-remplacement, l'enregistrement courant
+
+    // Recherches par nom : ouvrent Query1 (produits) ou Query4 (archives).
+    void RechercheProduits(const QString& texte);
+    void RechercheArchives(const QString& texte);
+    // Ouvre QueryFiches3 sur les fiches qui ne sont pas des bons plans.
+    void OuvreQueryFiches3();
+
+    // Totaux de rembours3 (prévu, réel), avec une condition facultative de la forme des
+    // filtres ; nuls quand aucun enregistrement ne compte.
+    QVariant Query2(const QString& condition = {}) const;
+    QVariant Query3(const QString& condition = {}) const;
+
+private:
+    QString cheminTable(const QString& nomBase) const;
+    // Étapes 1 à 3 de la création ; vrai quand le fichier a été créé.
+    bool creeSiAbsent(Table& table, const QString& nom, TableType type, const TableSchema& schema);
+    // Vrai quand le champ manquait et vient d'être ajouté.
+    bool ajouteIdentif(Table& table);
+    void recherche(Table& query, const QString& nomBase, const QString& texte);
+
+    QString m_cheminKalvo;
+};

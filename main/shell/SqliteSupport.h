@@ -1,0 +1,74 @@
+// Mince couche sur l'API C de SQLite pour le moteur de tables : connexions,
+// requêtes préparées, interclassement sans casse et majuscules Unicode.
+#pragma once
+
+#include "main/shell/Table.h"
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sqlitesupport {
+
+// Interclassement insensible à la casse, accents compris (É = é), ordre des points de code repliés.
+inline constexpr char kCaseInsensitiveCollation[] = "SANSCASSE";
+// Fonction SQL : texte en majuscules (Unicode).
+inline constexpr char kUpperFunction[] = "MAJUSCULES";
+
+enum class OpenMode { ReadOnly, ReadWrite, Create };
+
+QString quoteIdentifier(const QString& name);
+
+// Compare deux textes UTF-8 sans égard à la casse (même règle que l'interclassement).
+int compareCaseInsensitive(const char* a, int na, const char* b, int nb);
+
+sqlite3* openConnection(const QString& path, OpenMode mode);
+void finalizeStatements(StatementCache& cache);
+void closeConnection(sqlite3* db, StatementCache& cache);
+
+class Statement
+{
+public:
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(const QVariantList& params);
+    bool step(); // vrai tant qu'une ligne est disponible
+    void reset();
+    void run() { step(); reset(); }
+
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+    QVariant value(int column, FieldType type) const;
+
+private:
+    [[noreturn]] void fail() const;
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// Connexion possédée (fichier ouvert puis refermé) ou empruntée à une table ouverte.
+class Connection
+{
+public:
+    Connection(const QString& path, OpenMode mode);
+    explicit Connection(sqlite3* borrowed);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+    void exec(const QString& sql);
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_owned = false;
+};
+
+} // namespace sqlitesupport

@@ -1,0 +1,267 @@
+// Moteur de tables de Kalvo : une table = un fichier SQLite portant le nom de la table.
+//
+// Un objet Table est un curseur sur ce fichier, à la manière des tables du programme :
+// ordre d'index choisi par son nom, filtre texte activable, enregistrement courant,
+// tampon d'édition (Edit/Insert) validé par post(). Toute valeur venue de l'extérieur
+// n'atteint SQL que comme paramètre lié.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <QHash>
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct FilterTerm;
+namespace sqlitesupport {
+class Statement;
+class Connection;
+using StatementCache = std::map<QString, std::unique_ptr<Statement>>;
+} // namespace sqlitesupport
+
+// Erreur du moteur : message en français suivi du message du moteur lui-même.
+class EngineError : public std::exception
+{
+public:
+    explicit EngineError(QString message);
+    const QString& message() const { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+enum class FieldType {
+    String,        // texte d'au plus `size` caractères
+    Integer,       // entier signé 32 bits
+    AutoIncrement, // attribué par le moteur, un de plus que le plus haut jamais donné
+    Date,          // date sans heure
+    Currency,      // montant, double
+    Memo,          // texte long ; `size` est la part « dans l'enregistrement »
+    Graphic        // image (octets)
+};
+
+struct FieldDef
+{
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0; // String et Memo seulement
+    bool operator==(const FieldDef&) const = default;
+};
+
+struct IndexDef
+{
+    QString name; // vide pour l'index primaire
+    QStringList fields;
+    bool primary = false;
+    bool caseInsensitive = false;
+    bool descending = false;
+    bool operator==(const IndexDef&) const = default;
+};
+
+enum class TableType { Paradox, DBase };
+
+enum class BatchMode {
+    Append,      // ajoute ; une clé déjà présente est une erreur
+    AppendUpdate // ajoute ; une clé déjà présente est remplacée
+};
+
+struct LocateOptions
+{
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+class Table : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Table)
+
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Table(QObject* parent = nullptr);
+    explicit Table(const QString& tableName, QObject* parent = nullptr);
+    ~Table() override;
+
+    // Nom de la table : chemin absolu, ou relatif au dossier courant. Sans extension,
+    // le type de table donne ".db" (Paradox) ou ".dbf" (dBASE). "\" vaut "/".
+    void setTableName(const QString& name);
+    QString tableName() const { return m_tableName; }
+    void setTableType(TableType type);
+    TableType tableType() const { return m_tableType; }
+    QString filePath() const; // chemin du fichier effectivement utilisé
+
+    // --- Fichier ---
+    bool exists() const;
+    // Crée (ou remplace) le fichier, vide, avec ces champs et index dans cet ordre.
+    void createTable(const QList<FieldDef>& fields, const QList<IndexDef>& indexes);
+    void deleteTable();
+    void emptyTable();
+    // Ajoute une colonne texte en fin de table (la table peut être ouverte ou fermée).
+    void addTextColumn(const QString& name, int size);
+
+    // --- Ouverture ---
+    void open();
+    void close(); // un tampon d'édition non validé est abandonné
+    bool isOpen() const { return m_db != nullptr; }
+    State state() const { return m_state; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    // Structure lue dans le fichier (la table doit être ouverte, ou le fichier exister).
+    QList<FieldDef> fields() const;
+    QList<IndexDef> indexes() const;
+    bool hasField(const QString& name) const;
+
+    // --- Ordre ---
+    // Index secondaire choisi par son nom, sans égard à la casse ; vide = ordre primaire.
+    void setIndexName(const QString& name);
+    QString indexName() const { return m_indexName; }
+
+    // --- Filtre ---
+    // Formes admises : Champ = 'valeur', Champ < 'valeur', Champ > 'valeur', Champ <> 'valeur',
+    // jointes par " and ". Une apostrophe dans la valeur s'écrit doublée. Une égalité dont la
+    // valeur finit par * est une recherche par préfixe. Dates jj/mm/aaaa, montants à virgule.
+    void setFilter(const QString& filter);
+    QString filter() const { return m_filter; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+    void setFilterCaseInsensitive(bool on);
+    // Requête de recherche : MAJUSCULES(champ) contient MAJUSCULES(texte). Vide = aucune.
+    void setContainsSearch(const QString& field, const QString& text);
+
+    // --- Navigation ---
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const;
+    bool bof() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    int recordCount() const;
+    int recNo() const;       // position dans l'ordre courant, à partir de 0 ; -1 si vide
+    void moveTo(int row);    // place le curseur sur la ligne `row` de l'ordre courant
+    bool locate(const QString& field, const QVariant& value, LocateOptions options = {});
+
+    // --- Champs de l'enregistrement courant ---
+    QVariant value(const QString& field) const;
+    QString text(const QString& field) const; // texte affiché (dates jj/mm/aaaa, virgule décimale)
+    void setValue(const QString& field, const QVariant& value);
+    void clearValue(const QString& field);
+    bool isNull(const QString& field) const { return value(field).isNull(); }
+    // Lecture d'une ligne quelconque de l'ordre courant sans déplacer le curseur.
+    QVariant valueAt(int row, int column) const;
+    QVariantList recordAt(int row) const;
+    QString formatValue(int column, const QVariant& value) const; // comme text()
+    QString fieldName(int column) const { return m_columns.value(column).name; }
+    int fieldIndex(const QString& field) const; // -1 si inconnu
+    int fieldCount() const;
+
+    // --- Édition ---
+    void insert();
+    void append();
+    void edit(); // sur une table vide, commence une insertion
+    void post();
+    void cancel();
+    void remove(); // supprime l'enregistrement courant ; pendant une insertion, l'annule
+    bool modified() const { return m_modified; }
+
+    // --- Opérations groupées ---
+    // Copie de `source` vers `destination` (fichiers ouverts ou non) : tous les
+    // enregistrements depuis le premier quand `count` vaut 0, sinon `count` à partir du
+    // courant. Les champs se correspondent par nom ; l'auto-incrément de la destination
+    // est attribué par elle. Tout ou rien.
+    static int batchMove(Table& source, Table& destination, BatchMode mode, int count);
+
+    // Somme d'un champ sur le fichier, avec une condition facultative de la forme des filtres.
+    QVariant sum(const QString& field, const QString& condition = {}) const;
+
+    // Transaction englobant plusieurs post() : tout est validé par commit(), sinon annulé.
+    class Transaction
+    {
+    public:
+        explicit Transaction(Table& table);
+        ~Transaction();
+        void commit();
+        Q_DISABLE_COPY_MOVE(Transaction)
+    private:
+        Table& m_table;
+        bool m_done = false;
+    };
+
+signals:
+    // L'ensemble des lignes a changé (ouverture, fermeture, ordre, filtre, ajout, suppression).
+    void rowsReset();
+    // Le curseur a bougé, ou l'enregistrement courant a changé de contenu ou d'état.
+    void currentChanged();
+
+private:
+    void requireOpen() const;
+    void requireWritable() const;
+    void checkBrowseMode();
+    void checkBrowseModeIfOpen();
+    void loadSchema();
+    void ensureRows() const;
+    void reloadRows() const;
+    void refreshRows();
+    void invalidateRows();
+    void loadCurrent() const;
+    void startInsert();
+    void moveToPosition(int pos);
+    bool affectsRows() const;
+    QVariantList readRecord(qint64 rowid) const;
+    const IndexDef* findIndex(const QString& name) const;
+    QString whereClause(QVariantList& params) const;
+    QString orderClause() const;
+    QList<FilterTerm> parseFilter(const QString& text) const;
+    int columnOf(const QString& field) const; // lève si inconnu
+    QVariant convertIn(int column, const QVariant& value) const;
+    sqlitesupport::Statement& cached(const QString& sql) const;
+    void withConnection(const std::function<void(sqlitesupport::Connection&)>& work, const QString& context);
+
+    QString m_tableName;
+    TableType m_tableType = TableType::Paradox;
+    bool m_readOnly = false;
+    sqlite3* m_db = nullptr;
+    mutable sqlitesupport::StatementCache m_statements;
+    State m_state = State::Inactive;
+
+    QList<FieldDef> m_columns;
+    QHash<QString, int> m_columnByName; // nom en minuscules -> colonne
+    QList<IndexDef> m_indexes;
+    int m_autoIncColumn = -1;
+
+    QString m_indexName;
+    QString m_filter;
+    bool m_filtered = false;
+    bool m_filterCaseInsensitive = false;
+    mutable std::shared_ptr<const QList<FilterTerm>> m_filterTerms;
+    QString m_searchField;
+    QString m_searchText;
+
+    // Rowids des enregistrements visibles, dans l'ordre courant ; relus à la demande.
+    mutable std::vector<qint64> m_rows;
+    mutable bool m_rowsStale = true;
+    mutable int m_pos = -1;
+    mutable qint64 m_currentRowid = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+
+    mutable QVariantList m_buffer;
+    mutable bool m_bufferLoaded = false;
+    QList<bool> m_changed;
+    bool m_modified = false;
+    int m_transactionDepth = 0;
+    bool m_pendingReset = false;
+};

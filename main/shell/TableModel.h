@@ -1,0 +1,30 @@
+// Modèle Qt d'une table : les grilles et listes montrent ainsi ses lignes, dans
+// l'ordre et le filtre en vigueur.
+#pragma once
+
+#include "main/shell/Table.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+class TableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TableModel)
+
+public:
+    explicit TableModel(Table& table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    Table& table() const { return m_table; }
+
+private:
+    const QVariantList& record(int row) const;
+
+    Table& m_table;
+    mutable QHash<int, QVariantList> m_cache; // lignes déjà lues depuis le dernier changement
+};

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installe ce qui manque, construit et lance tous les tests ; échoue au premier test rouge.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build --output-on-failure -j "$(nproc)"
