@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <exception>
 
 namespace {
@@ -18,8 +17,7 @@ QString nomConception(const char* nomBase)
 
 } // namespace
 
-CatalogueTables::CatalogueTables(const QString& cheminKalvo)
-    : m_cheminKalvo(cheminKalvo)
+CatalogueTables::CatalogueTables(const QString& cheminKalvo) : m_cheminKalvo(cheminKalvo)
 {
     TableProduits.setTableName(nomConception("produits"));
     TableArchives.setTableName(nomConception("archives"));
@@ -324,8 +322,9 @@ void CatalogueTables::InitialisePhrase1()
 {
     TablePhrase1.open();
     TablePhrase1.edit();
-    TablePhrase1.setValue(QStringLiteral("Phrase1"),
-                          QStringLiteral("Veuillez me rembourser le produit de votre opération promotionnelle :"));
+    TablePhrase1.setValue(
+        QStringLiteral("Phrase1"),
+        QStringLiteral("Veuillez me rembourser le produit de votre opération promotionnelle :"));
     TablePhrase1.post();
 }
 

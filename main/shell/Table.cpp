@@ -929,7 +929,6 @@ void Table::startInsert()
 {
     requireWritable();
     checkBrowseMode();
-    ensureRows();
     m_buffer = QVariantList(m_columns.size());
     m_bufferLoaded = true;
     m_changed = QList<bool>(m_columns.size(), false);

@@ -104,8 +104,8 @@ TableSchema tableliste()
 TableSchema memoire()
 {
     TableSchema s;
-    s.fields << texte("NomProduit", 80) << champ("DateEnvoi", FieldType::Date)
-             << texte("NumProduit", 8) << texte("Nom", 50) << texte("Identif", 50);
+    s.fields << texte("NomProduit", 80) << champ("DateEnvoi", FieldType::Date) << texte("NumProduit", 8)
+             << texte("Nom", 50) << texte("Identif", 50);
     return s;
 }
 
@@ -113,11 +113,10 @@ TableSchema rembours3()
 {
     TableSchema s;
     s.fields << texte("NomRembours", 50) << texte("NomProduit", 100) << texte("TyOffre", 3)
-             << champ("NumOrdre", FieldType::AutoIncrement) << texte("NumProduit", 8)
-             << texte("Initiales", 6) << champ("DateEnvoi", FieldType::Date)
-             << champ("DateRembours", FieldType::Date) << champ("MontantPrevu", FieldType::Currency)
-             << champ("MontantReel", FieldType::Currency) << texte("NomFichierRTF", 50)
-             << texte("Nom", 50);
+             << champ("NumOrdre", FieldType::AutoIncrement) << texte("NumProduit", 8) << texte("Initiales", 6)
+             << champ("DateEnvoi", FieldType::Date) << champ("DateRembours", FieldType::Date)
+             << champ("MontantPrevu", FieldType::Currency) << champ("MontantReel", FieldType::Currency)
+             << texte("NomFichierRTF", 50) << texte("Nom", 50);
     s.indexes << primaire("NomRembours") << secondaire("idxNomProduit", "NomProduit", false, true)
               << secondaire("idxDateEnvoi", "DateEnvoi", false, true)
               << secondaire("idxCompte", "Nom", false, true)
@@ -131,11 +130,10 @@ TableSchema comptes()
 {
     TableSchema s;
     QList<FieldDef>& f = s.fields;
-    f << champ("Numero", FieldType::Integer) << texte("Nom", 50) << texte("Mr", 5)
-      << texte("Initiales", 6) << texte("Adresse1", 60) << texte("Ville", 70)
-      << champ("NbComptes", FieldType::Integer) << texte("Banque", 50) << texte("Etablissement", 5)
-      << texte("Guichet", 6) << texte("NumeroCompte", 11) << texte("Cle", 2) << texte("Banque2", 50)
-      << texte("Adresse2", 60) << texte("NumSpe", 13);
+    f << champ("Numero", FieldType::Integer) << texte("Nom", 50) << texte("Mr", 5) << texte("Initiales", 6)
+      << texte("Adresse1", 60) << texte("Ville", 70) << champ("NbComptes", FieldType::Integer)
+      << texte("Banque", 50) << texte("Etablissement", 5) << texte("Guichet", 6) << texte("NumeroCompte", 11)
+      << texte("Cle", 2) << texte("Banque2", 50) << texte("Adresse2", 60) << texte("NumSpe", 13);
     serie(f, "Iban", 7, 4);
     // Tailles libres : deux lignes d'adresse de banque et un nom d'agence.
     f << texte("Bic", 13) << texte("AdrBank1", 60) << texte("AdrBank2", 60) << texte("Agence", 50);

@@ -1,10 +1,10 @@
 #include "common/AppFolder.h"
+
 #include "common/ImplementationSettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,7 +26,8 @@ TEST(AppFolder, ParamsChercheSansEgardALaCasseEtGardeLOrthographeDonneeSinon)
     const QString d = dossier.path();
 
     // Sans dossier params : l'orthographe du catalogue.
-    EXPECT_EQ(AppFolder::paramsFile(d, QStringLiteral("brivol.txt")), d + QStringLiteral("/params/brivol.txt"));
+    EXPECT_EQ(AppFolder::paramsFile(d, QStringLiteral("brivol.txt")),
+              d + QStringLiteral("/params/brivol.txt"));
 
     ecrit(d + QStringLiteral("/Params/Brivol.TXT"), "x");
     const struct

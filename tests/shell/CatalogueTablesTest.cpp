@@ -1,6 +1,7 @@
+#include "main/shell/CatalogueTables.h"
+
 #include "common/AppFolder.h"
 #include "common/ImplementationSettings.h"
-#include "main/shell/CatalogueTables.h"
 #include "main/shell/TableSchemas.h"
 #include "support/TestAppFolder.h"
 
@@ -8,10 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,10 +22,9 @@ struct TableDemarrage
 };
 
 const TableDemarrage kTablesDemarrage[] = {
-    {"produits2.db", 0}, {"produits.db", 0}, {"archives.db", 0},    {"memoire.db", 0},
-    {"liens.dbf", 2},    {"comptes.db", 0},  {"comptesocas.db", 0}, {"phrase1.db", 1},
-    {"phrase2.db", 1},   {"visuels3.db", 0}, {"visuels.db", 0},     {"visuelstemp.db", 0},
-    {"visuels2.db", 0},  {"rembours3.db", 0},
+    {"produits2.db", 0}, {"produits.db", 0},    {"archives.db", 0}, {"memoire.db", 0},   {"liens.dbf", 2},
+    {"comptes.db", 0},   {"comptesocas.db", 0}, {"phrase1.db", 1},  {"phrase2.db", 1},   {"visuels3.db", 0},
+    {"visuels.db", 0},   {"visuelstemp.db", 0}, {"visuels2.db", 0}, {"rembours3.db", 0},
 };
 
 QString chemin(const TestAppFolder& dossier, const char* fichier)
@@ -111,8 +109,9 @@ TEST_F(CatalogueTablesTest, PremierDemarrageCreeLesTablesVidesSaufLesLignesIniti
     EXPECT_EQ(QDir(dossier.path(QStringLiteral("tables"))).entryList(QDir::Files, QDir::Name), attendus);
     EXPECT_FALSE(QFile::exists(dossier.path(QStringLiteral("tables/tableliste.db"))));
 
-    EXPECT_EQ(colonne(chemin(dossier, "phrase1.db"), "Phrase1"),
-              QStringList{QStringLiteral("Veuillez me rembourser le produit de votre opération promotionnelle :")});
+    EXPECT_EQ(
+        colonne(chemin(dossier, "phrase1.db"), "Phrase1"),
+        QStringList{QStringLiteral("Veuillez me rembourser le produit de votre opération promotionnelle :")});
     EXPECT_EQ(colonne(chemin(dossier, "phrase2.db"), "Phrase2"),
               QStringList{QStringLiteral("Ainsi que les frais d'envoi à l'adresse suivante :")});
     const ImplementationSettings reglages(dossier.path());
@@ -158,10 +157,12 @@ TEST_F(CatalogueTablesTest, StructureLueDansLesFichiersConformeAuCatalogue)
     EXPECT_EQ(champs[29], (FieldDef{QStringLiteral("Remarques"), FieldType::Memo, 240}));
     EXPECT_EQ(champs[35], (FieldDef{QStringLiteral("Identif"), FieldType::String, 50}));
     const QStringList champ = {QStringLiteral("NomProduit")};
-    EXPECT_EQ(produits.indexes().value(1), (IndexDef{QStringLiteral("IdxNomProduit"), champ, false, true, false}));
+    EXPECT_EQ(produits.indexes().value(1),
+              (IndexDef{QStringLiteral("IdxNomProduit"), champ, false, true, false}));
     const Table liste(chemin(dossier, "tableliste.db"));
     EXPECT_EQ(liste.fields().value(17), (FieldDef{QStringLiteral("PrixFranc"), FieldType::Currency, 0}));
-    EXPECT_EQ(liste.indexes().value(1), (IndexDef{QStringLiteral("IdxNomProduit"), champ, false, true, true}));
+    EXPECT_EQ(liste.indexes().value(1),
+              (IndexDef{QStringLiteral("IdxNomProduit"), champ, false, true, true}));
     const Table rembours(chemin(dossier, "rembours3.db"));
     EXPECT_EQ(rembours.indexes().value(3),
               (IndexDef{QStringLiteral("idxCompte"), {QStringLiteral("Nom")}, false, false, true}));
@@ -187,7 +188,7 @@ TEST_F(CatalogueTablesTest, TablesAnciennesGagnentIdentifEnDernierEtGardentLeurs
         t.open();
         for (const char* nom : {"Lait", "Café"}) {
             t.append();
-            t.setValue(QStringLiteral("NomProduit"), QLatin1String(nom));
+            t.setValue(QStringLiteral("NomProduit"), QString::fromUtf8(nom));
             t.post();
         }
     }
@@ -215,15 +216,16 @@ TEST_F(CatalogueTablesTest, UneTableSupprimeeEstRecreeSeuleEtVide)
     {
         CatalogueTables c(dossier.path());
         c.OuvreTables();
-        Table* tables[] = {&c.TableProduits2, &c.TableProduits,    &c.TableArchives, &c.Memoire,
-                           &c.Tableliens,     &c.TableComptes,     &c.TableComptesOcas,
-                           &c.TablePhrase1,   &c.TablePhrase2,     &c.TableVisuels3, &c.TableVisuels,
-                           &c.TableVisuelsTemp, &c.TableVisuels2,  &c.TableRembours3};
+        Table* tables[] = {&c.TableProduits2, &c.TableProduits, &c.TableArchives,    &c.Memoire,
+                           &c.Tableliens,     &c.TableComptes,  &c.TableComptesOcas, &c.TablePhrase1,
+                           &c.TablePhrase2,   &c.TableVisuels3, &c.TableVisuels,     &c.TableVisuelsTemp,
+                           &c.TableVisuels2,  &c.TableRembours3};
         for (Table* t : tables) {
             t->open();
             const FieldDef premier = t->fields().first();
             t->append();
-            t->setValue(premier.name, premier.type == FieldType::Integer ? QVariant(7) : QVariant(QStringLiteral("x")));
+            t->setValue(premier.name,
+                        premier.type == FieldType::Integer ? QVariant(7) : QVariant(QStringLiteral("x")));
             t->post();
         }
     }
@@ -233,14 +235,16 @@ TEST_F(CatalogueTablesTest, UneTableSupprimeeEstRecreeSeuleEtVide)
         demarre(dossier);
         for (const TableDemarrage& t : kTablesDemarrage) {
             const int attendu = t.lignesInitiales + (&t == &supprimee ? 0 : 1);
-            EXPECT_EQ(lignes(chemin(dossier, t.fichier)), attendu) << supprimee.fichier << " -> " << t.fichier;
+            EXPECT_EQ(lignes(chemin(dossier, t.fichier)), attendu)
+                << supprimee.fichier << " -> " << t.fichier;
         }
         // Remise de la ligne de plus avant la table suivante.
         Table t(chemin(dossier, supprimee.fichier));
         t.open();
         const FieldDef premier = t.fields().first();
         t.append();
-        t.setValue(premier.name, premier.type == FieldType::Integer ? QVariant(7) : QVariant(QStringLiteral("x")));
+        t.setValue(premier.name,
+                   premier.type == FieldType::Integer ? QVariant(7) : QVariant(QStringLiteral("x")));
         t.post();
     }
 }
@@ -288,7 +292,8 @@ TEST_F(CatalogueTablesTest, CopiesGroupeesAjoutEtAjoutRemplacement)
     ajouteFiche(c.TableProduits, QStringLiteral("Café"), QStringLiteral("A"));
     ajouteFiche(c.TableProduits, QStringLiteral("Lait"), QStringLiteral("A"));
     const auto offreDe = [](Table& t, const QString& nom) {
-        return t.locate(QStringLiteral("NomProduit"), nom) ? t.text(QStringLiteral("Offre1")) : QStringLiteral("(absent)");
+        return t.locate(QStringLiteral("NomProduit"), nom) ? t.text(QStringLiteral("Offre1"))
+                                                           : QStringLiteral("(absent)");
     };
 
     ASSERT_TRUE(c.TableProduits.locate(QStringLiteral("NomProduit"), QStringLiteral("Lait")));
@@ -320,7 +325,7 @@ TEST_F(CatalogueTablesTest, CopiesGroupeesAjoutEtAjoutRemplacement)
     // Visuels : un seul enregistrement vers visuels2, tous vers visuels3.
     for (const char* nom : {"Café", "Lait", "Thé"}) {
         c.TableVisuels.append();
-        c.TableVisuels.setValue(QStringLiteral("NomProduit"), QLatin1String(nom));
+        c.TableVisuels.setValue(QStringLiteral("NomProduit"), QString::fromUtf8(nom));
         c.TableVisuels.post();
     }
     ASSERT_TRUE(c.TableVisuels.locate(QStringLiteral("NomProduit"), QStringLiteral("Thé")));
