@@ -6,18 +6,19 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kFiches = 50000;
 
-const char* const kMarques[] = {"Lactel", "Bonne Maman", "Ariel", "Nescafé", "Fructis", "Pampers", "Danone",
-                                "Héritage", "Saint Môret", "Évian", "Lu", "Carte Noire", "Skip", "Dove"};
-const char* const kProduits[] = {"lait demi-écrémé", "confiture de fraises", "lessive liquide", "café soluble",
-                                 "shampooing", "couches taille 4", "yaourts nature", "gâteaux au chocolat",
-                                 "fromage frais", "eau minérale", "biscuits", "café moulu", "gel douche"};
+const char* const kMarques[] = {"Lactel",  "Bonne Maman", "Ariel",    "Nescafé",     "Fructis",
+                                "Pampers", "Danone",      "Héritage", "Saint Môret", "Évian",
+                                "Lu",      "Carte Noire", "Skip",     "Dove"};
+const char* const kProduits[] = {
+    "lait demi-écrémé", "confiture de fraises", "lessive liquide",     "café soluble",  "shampooing",
+    "couches taille 4", "yaourts nature",       "gâteaux au chocolat", "fromage frais", "eau minérale",
+    "biscuits",         "café moulu",           "gel douche"};
 
 QString nomFiche(int i)
 {
@@ -117,8 +118,8 @@ void LocateNomProduit(benchmark::State& state)
     t.open();
     int n = 0;
     for (auto _ : state) {
-        const bool trouve =
-            t.locate(QStringLiteral("NomProduit"), nomFiche((n++ * 7919) % kFiches).toUpper(), {.caseInsensitive = true});
+        const bool trouve = t.locate(QStringLiteral("NomProduit"), nomFiche((n++ * 7919) % kFiches).toUpper(),
+                                     {.caseInsensitive = true});
         if (!trouve)
             state.SkipWithError("fiche introuvable");
     }

@@ -6,10 +6,7 @@
 #include <QPlainTextEdit>
 
 FieldBinding::FieldBinding(Table& table, const QString& field, QWidget* widget)
-    : QObject(widget)
-    , m_table(table)
-    , m_field(field)
-    , m_widget(widget)
+    : QObject(widget), m_table(table), m_field(field), m_widget(widget)
 {
     connect(&m_table, &Table::currentChanged, this, &FieldBinding::refresh);
     if (auto* line = qobject_cast<QLineEdit*>(widget))

@@ -85,8 +85,8 @@ struct Parser
     {
         skipBlanks();
         const int start = pos;
-        if (text.mid(pos, 3).compare(QLatin1String("and"), Qt::CaseInsensitive) != 0 || pos + 3 >= text.size()
-            || !text[pos + 3].isSpace() || start == 0 || !text[start - 1].isSpace())
+        if (text.mid(pos, 3).compare(QLatin1String("and"), Qt::CaseInsensitive) != 0 ||
+            pos + 3 >= text.size() || !text[pos + 3].isSpace() || start == 0 || !text[start - 1].isSpace())
             fail(QStringLiteral("« and » attendu"));
         pos += 3;
     }
@@ -123,8 +123,8 @@ QVariant typed(const FieldDef& field, const QString& constant)
         break;
     }
     if (!ok)
-        throw EngineError(
-            QStringLiteral("« %1 » n'est pas une valeur valide pour le champ « %2 »").arg(constant, field.name));
+        throw EngineError(QStringLiteral("« %1 » n'est pas une valeur valide pour le champ « %2 »")
+                              .arg(constant, field.name));
     return v;
 }
 
@@ -213,7 +213,8 @@ QString toSql(const QList<FilterTerm>& terms, bool caseInsensitive, QVariantList
 
 QString quote(const QString& value)
 {
-    return QLatin1Char('\'') + QString(value).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + QString(value).replace(QLatin1Char('\''), QLatin1String("''")) +
+           QLatin1Char('\'');
 }
 
 QDate parseDate(const QString& text)

@@ -2,7 +2,6 @@
 
 #include <QChar>
 #include <QDate>
-
 #include <sqlite3.h>
 
 namespace sqlitesupport {
@@ -105,7 +104,8 @@ int compareCaseInsensitive(const char* a, int na, const char* b, int nb)
 
 QString quoteIdentifier(const QString& name)
 {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
 }
 
 sqlite3* openConnection(const QString& path, OpenMode mode)
@@ -150,8 +150,7 @@ void closeConnection(sqlite3* db, StatementCache& cache)
 
 // ---------------------------------------------------------------------------
 
-Statement::Statement(sqlite3* db, const QString& sql)
-    : m_db(db)
+Statement::Statement(sqlite3* db, const QString& sql) : m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
@@ -276,16 +275,11 @@ QVariant Statement::value(int column, FieldType type) const
 
 // ---------------------------------------------------------------------------
 
-Connection::Connection(const QString& path, OpenMode mode)
-    : m_db(openConnection(path, mode))
-    , m_owned(true)
+Connection::Connection(const QString& path, OpenMode mode) : m_db(openConnection(path, mode)), m_owned(true)
 {
 }
 
-Connection::Connection(sqlite3* borrowed)
-    : m_db(borrowed)
-{
-}
+Connection::Connection(sqlite3* borrowed) : m_db(borrowed) {}
 
 Connection::~Connection()
 {

@@ -39,7 +39,11 @@ public:
     void bind(const QVariantList& params);
     bool step(); // vrai tant qu'une ligne est disponible
     void reset();
-    void run() { step(); reset(); }
+    void run()
+    {
+        step();
+        reset();
+    }
 
     bool isNull(int column) const;
     qint64 integer(int column) const;

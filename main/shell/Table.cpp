@@ -9,10 +9,8 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <sqlite3.h>
 
 using namespace sqlitesupport;
 
@@ -94,8 +92,8 @@ Schema readSchema(sqlite3* db, const QString& path)
         Statement st(db, QStringLiteral("PRAGMA table_info(\"donnees\")"));
         while (st.step()) {
             const QString declared = st.text(2);
-            const bool autoInc = hasAutoInc && st.integer(5) == 1
-                                 && declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+            const bool autoInc = hasAutoInc && st.integer(5) == 1 &&
+                                 declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
             schema.fields.append(fieldFromDeclared(st.text(1), declared, autoInc));
         }
     }
@@ -115,7 +113,8 @@ Schema readSchema(sqlite3* db, const QString& path)
                 continue;
             def.fields.append(info.text(2));
             def.descending = def.descending || info.integer(3) == 1;
-            def.caseInsensitive = def.caseInsensitive || info.text(4) == QLatin1String(kCaseInsensitiveCollation);
+            def.caseInsensitive =
+                def.caseInsensitive || info.text(4) == QLatin1String(kCaseInsensitiveCollation);
         }
         if (def.primary)
             schema.indexes.prepend(def);
@@ -132,21 +131,13 @@ QString displayNumber(double v)
 
 } // namespace
 
-EngineError::EngineError(QString message)
-    : m_message(std::move(message))
-    , m_utf8(m_message.toUtf8())
-{
-}
+EngineError::EngineError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
 // ---------------------------------------------------------------------------
 
-Table::Table(QObject* parent)
-    : QObject(parent)
-{
-}
+Table::Table(QObject* parent) : QObject(parent) {}
 
-Table::Table(const QString& tableName, QObject* parent)
-    : QObject(parent)
+Table::Table(const QString& tableName, QObject* parent) : QObject(parent)
 {
     setTableName(tableName);
 }
@@ -160,8 +151,8 @@ Table::~Table()
 void Table::setTableName(const QString& name)
 {
     if (isOpen())
-        throw EngineError(QStringLiteral("Impossible de renommer la table « %1 » : elle est ouverte")
-                              .arg(m_tableName));
+        throw EngineError(
+            QStringLiteral("Impossible de renommer la table « %1 » : elle est ouverte").arg(m_tableName));
     m_tableName = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
@@ -212,8 +203,8 @@ void Table::createTable(const QList<FieldDef>& fields, const QList<IndexDef>& in
         }
         if (idx.primary) {
             // Une table à auto-incrément a celui-ci pour rowid : sa clé devient une contrainte UNIQUE.
-            columns << (hasAutoInc ? QStringLiteral("UNIQUE (") : QStringLiteral("PRIMARY KEY ("))
-                           + terms.join(QStringLiteral(", ")) + QLatin1Char(')');
+            columns << (hasAutoInc ? QStringLiteral("UNIQUE (") : QStringLiteral("PRIMARY KEY (")) +
+                           terms.join(QStringLiteral(", ")) + QLatin1Char(')');
         } else {
             statements << QStringLiteral("CREATE INDEX %1 ON donnees (%2)")
                               .arg(quoteIdentifier(idx.name), terms.join(QStringLiteral(", ")));
@@ -267,7 +258,9 @@ void Table::addTextColumn(const QString& name, int size)
     checkBrowseModeIfOpen();
     withConnection(
         [&](Connection& c) {
-            c.exec(QStringLiteral("ALTER TABLE donnees ADD COLUMN %1 CHAR(%2)").arg(quoteIdentifier(name)).arg(size));
+            c.exec(QStringLiteral("ALTER TABLE donnees ADD COLUMN %1 CHAR(%2)")
+                       .arg(quoteIdentifier(name))
+                       .arg(size));
         },
         QStringLiteral("Impossible d'ajouter le champ « %1 »").arg(name));
     if (isOpen()) {
@@ -387,7 +380,8 @@ bool Table::hasField(const QString& name) const
 void Table::setIndexName(const QString& name)
 {
     if (isOpen() && !name.isEmpty() && !findIndex(name))
-        throw EngineError(QStringLiteral("Index « %1 » introuvable dans la table « %2 »").arg(name, filePath()));
+        throw EngineError(
+            QStringLiteral("Index « %1 » introuvable dans la table « %2 »").arg(name, filePath()));
     if (isOpen())
         checkBrowseMode();
     m_indexName = name;
@@ -531,8 +525,8 @@ void Table::invalidateRows()
 void Table::reloadRows() const
 {
     QVariantList params;
-    const QString sql = QStringLiteral("SELECT rowid FROM donnees") + whereClause(params)
-                        + QStringLiteral(" ORDER BY ") + orderClause();
+    const QString sql = QStringLiteral("SELECT rowid FROM donnees") + whereClause(params) +
+                        QStringLiteral(" ORDER BY ") + orderClause();
     std::vector<qint64> rows;
     try {
         Statement& st = cached(sql);
@@ -541,7 +535,8 @@ void Table::reloadRows() const
             rows.push_back(st.integer(0));
         st.reset();
     } catch (const EngineError& e) {
-        throw EngineError(QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
+        throw EngineError(
+            QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
     }
     m_rows = std::move(rows);
     m_rowsStale = false;
@@ -571,7 +566,8 @@ void Table::ensureRows() const
 void Table::requireOpen() const
 {
     if (!isOpen())
-        throw EngineError(QStringLiteral("Opération impossible : la table « %1 » est fermée").arg(filePath()));
+        throw EngineError(
+            QStringLiteral("Opération impossible : la table « %1 » est fermée").arg(filePath()));
 }
 
 void Table::checkBrowseMode()
@@ -688,9 +684,9 @@ bool Table::locate(const QString& field, const QVariant& value, LocateOptions op
     const bool text = def.type == FieldType::String || def.type == FieldType::Memo;
 
     QVariantList params;
-    QString sql = QStringLiteral("SELECT rowid FROM donnees") + whereClause(params);
-    sql += params.isEmpty() && sql.indexOf(QLatin1String(" WHERE ")) < 0 ? QStringLiteral(" WHERE ")
-                                                                         : QStringLiteral(" AND ");
+    const QString where = whereClause(params);
+    QString sql = QStringLiteral("SELECT rowid FROM donnees") + where +
+                  (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "));
     QString lhs = quoteIdentifier(def.name);
     QVariant key = value.isNull() ? QVariant() : convertIn(col, value);
     if (key.isNull()) {
@@ -711,7 +707,8 @@ bool Table::locate(const QString& field, const QVariant& value, LocateOptions op
             found.insert(st.integer(0));
         st.reset();
     } catch (const EngineError& e) {
-        throw EngineError(QStringLiteral("Recherche impossible dans « %1 » : %2").arg(filePath(), e.message()));
+        throw EngineError(
+            QStringLiteral("Recherche impossible dans « %1 » : %2").arg(filePath(), e.message()));
     }
     if (found.isEmpty())
         return false;
@@ -743,7 +740,8 @@ int Table::columnOf(const QString& field) const
     requireOpen();
     const int col = fieldIndex(field);
     if (col < 0)
-        throw EngineError(QStringLiteral("Champ « %1 » introuvable dans la table « %2 »").arg(field, filePath()));
+        throw EngineError(
+            QStringLiteral("Champ « %1 » introuvable dans la table « %2 »").arg(field, filePath()));
     return col;
 }
 
@@ -768,7 +766,8 @@ QVariantList Table::readRecord(qint64 rowid) const
         }
         st.reset();
     } catch (const EngineError& e) {
-        throw EngineError(QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
+        throw EngineError(
+            QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
     }
     return record;
 }
@@ -901,9 +900,11 @@ void Table::setValue(const QString& field, const QVariant& value)
 {
     const int col = columnOf(field);
     if (m_state != State::Edit && m_state != State::Insert)
-        throw EngineError(QStringLiteral("La table « %1 » n'est pas en mode édition ou insertion").arg(filePath()));
+        throw EngineError(
+            QStringLiteral("La table « %1 » n'est pas en mode édition ou insertion").arg(filePath()));
     if (col == m_autoIncColumn)
-        throw EngineError(QStringLiteral("Le champ « %1 » ne peut pas être modifié").arg(m_columns[col].name));
+        throw EngineError(
+            QStringLiteral("Le champ « %1 » ne peut pas être modifié").arg(m_columns[col].name));
     loadCurrent();
     m_buffer[col] = convertIn(col, value);
     m_changed[col] = true;
@@ -968,7 +969,8 @@ void Table::post()
 {
     requireOpen();
     if (m_state != State::Edit && m_state != State::Insert)
-        throw EngineError(QStringLiteral("La table « %1 » n'est pas en mode édition ou insertion").arg(filePath()));
+        throw EngineError(
+            QStringLiteral("La table « %1 » n'est pas en mode édition ou insertion").arg(filePath()));
     QStringList names;
     QVariantList params;
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -990,6 +992,7 @@ void Table::post()
             st.step();
             st.reset();
             m_currentRowid = sqlite3_last_insert_rowid(m_db);
+            m_bof = m_eof = false;
             m_state = State::Browse;
             m_modified = false;
             m_bufferLoaded = false;
@@ -1015,7 +1018,8 @@ void Table::post()
                 invalidateRows();
         }
     } catch (const EngineError& e) {
-        throw EngineError(QStringLiteral("Enregistrement refusé dans « %1 » : %2").arg(filePath(), e.message()));
+        throw EngineError(
+            QStringLiteral("Enregistrement refusé dans « %1 » : %2").arg(filePath(), e.message()));
     }
     emit currentChanged();
 }
@@ -1024,9 +1028,10 @@ void Table::post()
 bool Table::affectsRows() const
 {
     QSet<QString> watched;
-    const IndexDef* idx = m_indexName.isEmpty()
-                              ? (!m_indexes.isEmpty() && m_indexes.first().primary ? &m_indexes.first() : nullptr)
-                              : findIndex(m_indexName);
+    const IndexDef* idx =
+        m_indexName.isEmpty()
+            ? (!m_indexes.isEmpty() && m_indexes.first().primary ? &m_indexes.first() : nullptr)
+            : findIndex(m_indexName);
     if (idx)
         for (const QString& f : idx->fields)
             watched.insert(f.toLower());
@@ -1072,7 +1077,8 @@ void Table::remove()
         st.step();
         st.reset();
     } catch (const EngineError& e) {
-        throw EngineError(QStringLiteral("Suppression refusée dans « %1 » : %2").arg(filePath(), e.message()));
+        throw EngineError(
+            QStringLiteral("Suppression refusée dans « %1 » : %2").arg(filePath(), e.message()));
     }
     m_rows.erase(m_rows.begin() + m_pos);
     if (m_pos >= int(m_rows.size()))
@@ -1128,9 +1134,9 @@ int Table::batchMove(Table& source, Table& destination, BatchMode mode, int coun
             marks << QStringLiteral("?%1").arg(i);
         QString sql = QStringLiteral("INSERT INTO donnees (%1) VALUES (%2)")
                           .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        const IndexDef* primary =
-            !destination.m_indexes.isEmpty() && destination.m_indexes.first().primary ? &destination.m_indexes.first()
-                                                                                      : nullptr;
+        const IndexDef* primary = !destination.m_indexes.isEmpty() && destination.m_indexes.first().primary
+                                      ? &destination.m_indexes.first()
+                                      : nullptr;
         if (mode == BatchMode::AppendUpdate && primary) {
             QStringList keys;
             for (const QString& f : primary->fields)
@@ -1189,9 +1195,9 @@ QVariant Table::sum(const QString& field, const QString& condition) const
             QVariantList params;
             QString sql = QStringLiteral("SELECT sum(%1) FROM donnees").arg(quoteIdentifier(found->name));
             if (!condition.trimmed().isEmpty())
-                sql += QStringLiteral(" WHERE ")
-                       + FilterExpression::toSql(FilterExpression::parse(condition, columns),
-                                                 m_filterCaseInsensitive, params);
+                sql += QStringLiteral(" WHERE ") +
+                       FilterExpression::toSql(FilterExpression::parse(condition, columns),
+                                               m_filterCaseInsensitive, params);
             Statement st(c.handle(), sql);
             st.bind(params);
             if (st.step() && !st.isNull(0))
@@ -1203,8 +1209,7 @@ QVariant Table::sum(const QString& field, const QString& condition) const
 
 // ------------------------------------------------------------ transactions
 
-Table::Transaction::Transaction(Table& table)
-    : m_table(table)
+Table::Transaction::Transaction(Table& table) : m_table(table)
 {
     m_table.requireOpen();
     if (m_table.m_transactionDepth++ == 0) {

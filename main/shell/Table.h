@@ -7,14 +7,12 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include <QHash>
-
 #include <exception>
 #include <functional>
 #include <map>
@@ -150,8 +148,8 @@ public:
     bool bof() const;
     bool isEmpty() const { return recordCount() == 0; }
     int recordCount() const;
-    int recNo() const;       // position dans l'ordre courant, à partir de 0 ; -1 si vide
-    void moveTo(int row);    // place le curseur sur la ligne `row` de l'ordre courant
+    int recNo() const;    // position dans l'ordre courant, à partir de 0 ; -1 si vide
+    void moveTo(int row); // place le curseur sur la ligne `row` de l'ordre courant
     bool locate(const QString& field, const QVariant& value, LocateOptions options = {});
 
     // --- Champs de l'enregistrement courant ---

@@ -1,8 +1,6 @@
 #include "main/shell/TableModel.h"
 
-TableModel::TableModel(Table& table, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_table(table)
+TableModel::TableModel(Table& table, QObject* parent) : QAbstractTableModel(parent), m_table(table)
 {
     connect(&m_table, &Table::rowsReset, this, [this] {
         beginResetModel();

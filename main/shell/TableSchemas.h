@@ -17,9 +17,9 @@ TableSchema produits2();  // champs 1-35 de produits, sans index
 TableSchema tableliste(); // liste de mini-fiches
 TableSchema memoire();    // historique des demandes (avec Identif)
 TableSchema rembours3();
-TableSchema comptes();    // sert aussi à comptesocas
+TableSchema comptes(); // sert aussi à comptesocas
 TableSchema phrase1();
 TableSchema phrase2();
-TableSchema visuels();    // sert aussi à visuels2, visuels3, visuelstemp
+TableSchema visuels(); // sert aussi à visuels2, visuels3, visuelstemp
 TableSchema liens();
 } // namespace TableSchemas

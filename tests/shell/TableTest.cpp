@@ -1,13 +1,13 @@
+#include "main/shell/Table.h"
+
 #include "main/shell/FieldBinding.h"
 #include "main/shell/FilterExpression.h"
-#include "main/shell/Table.h"
 #include "main/shell/TableModel.h"
 #include "support/TestAppFolder.h"
 #include "support/TestText.h"
 
 #include <QFile>
 #include <QLineEdit>
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -16,9 +16,12 @@ namespace {
 QList<FieldDef> sheetFields()
 {
     return {
-        {QStringLiteral("NomProduit"), FieldType::String, 20}, {QStringLiteral("NumOrdre"), FieldType::AutoIncrement},
-        {QStringLiteral("Interet"), FieldType::Integer},       {QStringLiteral("DateLimite"), FieldType::Date},
-        {QStringLiteral("PrixEuro"), FieldType::Currency},     {QStringLiteral("Remarques"), FieldType::Memo, 240},
+        {QStringLiteral("NomProduit"), FieldType::String, 20},
+        {QStringLiteral("NumOrdre"), FieldType::AutoIncrement},
+        {QStringLiteral("Interet"), FieldType::Integer},
+        {QStringLiteral("DateLimite"), FieldType::Date},
+        {QStringLiteral("PrixEuro"), FieldType::Currency},
+        {QStringLiteral("Remarques"), FieldType::Memo, 240},
         {QStringLiteral("ImageGencod"), FieldType::Graphic},
     };
 }
@@ -112,7 +115,8 @@ TEST_F(TableTest, SevenTypesRoundTripWithConversionsAndSizes)
     table.edit();
     for (const auto& [field, bad] : std::initializer_list<std::pair<const char*, const char*>>{
              {"Interet", "douze"}, {"DateLimite", "31/02/2027"}, {"PrixEuro", "abc"}, {"NumOrdre", "5"}}) {
-        EXPECT_THROW(table.setValue(QString::fromLatin1(field), QString::fromLatin1(bad)), EngineError) << field;
+        EXPECT_THROW(table.setValue(QString::fromLatin1(field), QString::fromLatin1(bad)), EngineError)
+            << field;
     }
     EXPECT_THROW(table.value(QStringLiteral("Inconnu")), EngineError);
     table.cancel();
@@ -126,11 +130,13 @@ TEST_F(TableTest, IndexOrdersCaseInsensitiveAccentsAndDescending)
     add(QStringLiteral("Citron"), 3);
     add(QStringLiteral("ÉCOLE"), 2);
 
-    EXPECT_EQ(names(), strings({"Ananas", "Citron", "banane", "ÉCOLE", "école"})); // clé primaire : casse comptée
-    table.setIndexName(QStringLiteral("idxNomProduit"));                               // nom sans égard à la casse
+    EXPECT_EQ(names(),
+              strings({"Ananas", "Citron", "banane", "ÉCOLE", "école"})); // clé primaire : casse comptée
+    table.setIndexName(QStringLiteral("idxNomProduit"));                  // nom sans égard à la casse
     const QStringList ci = names();
     EXPECT_EQ(ci.mid(0, 3), strings({"Ananas", "banane", "Citron"}));
-    EXPECT_EQ(QSet<QString>(ci.begin() + 3, ci.end()), (QSet<QString>{QStringLiteral("école"), QStringLiteral("ÉCOLE")}));
+    EXPECT_EQ(QSet<QString>(ci.begin() + 3, ci.end()),
+              (QSet<QString>{QStringLiteral("école"), QStringLiteral("ÉCOLE")}));
     table.setIndexName(QStringLiteral("IDXINTERET"));
     EXPECT_EQ(names(), strings({"école", "banane", "Citron", "ÉCOLE", "Ananas"})); // ex æquo : ordre d'ajout
     table.setIndexName(QStringLiteral("idxNumOrdre"));
@@ -145,6 +151,7 @@ TEST_F(TableTest, NavigationAndEndTests)
     EXPECT_TRUE(table.eof());
     EXPECT_TRUE(table.isEmpty());
     add(QStringLiteral("a"));
+    EXPECT_FALSE(table.eof()); // la fiche ajoutée devient courante
     add(QStringLiteral("b"));
     table.first();
     EXPECT_TRUE(table.bof());
@@ -203,13 +210,15 @@ TEST_F(TableTest, FiltersOfEveryFormTreatValuesAsData)
     }
     EXPECT_EQ(table.recordCount(), 6);
     // Une valeur venue de l'utilisateur, citée par le moteur, reste une donnée.
-    table.setFilter(QStringLiteral("NomProduit = ") + FilterExpression::quote(QStringLiteral("x' or '1'='1")));
+    table.setFilter(QStringLiteral("NomProduit = ") +
+                    FilterExpression::quote(QStringLiteral("x' or '1'='1")));
     table.setFiltered(true);
     EXPECT_EQ(table.recordCount(), 0);
     table.setFiltered(false);
 
-    for (const char* bad : {"Absent = 'x'", "NomProduit = 'x", "NomProduit ~ 'x'", "NomProduit = x",
-                            "Interet = 'deux'", "NomProduit = 'a' or Interet = '1'", "DateLimite < '32/01/2027'"}) {
+    for (const char* bad :
+         {"Absent = 'x'", "NomProduit = 'x", "NomProduit ~ 'x'", "NomProduit = x", "Interet = 'deux'",
+          "NomProduit = 'a' or Interet = '1'", "DateLimite < '32/01/2027'"}) {
         table.setFilter(QString::fromUtf8(bad));
         EXPECT_THROW(table.setFiltered(true), EngineError) << bad;
         table.setFiltered(false);
@@ -224,7 +233,8 @@ TEST_F(TableTest, LocateCaseInsensitiveAndPartialKey)
     table.first();
     EXPECT_FALSE(table.locate(QStringLiteral("NomProduit"), QStringLiteral("élan vital")));
     EXPECT_EQ(table.text(QStringLiteral("NomProduit")), QStringLiteral("Ananas")); // échec : on ne bouge pas
-    EXPECT_TRUE(table.locate(QStringLiteral("nomproduit"), QStringLiteral("élan VITAL"), {.caseInsensitive = true}));
+    EXPECT_TRUE(
+        table.locate(QStringLiteral("nomproduit"), QStringLiteral("élan VITAL"), {.caseInsensitive = true}));
     EXPECT_EQ(table.text(QStringLiteral("NomProduit")), QStringLiteral("Élan vital"));
     EXPECT_TRUE(table.locate(QStringLiteral("NomProduit"), QStringLiteral("Dupont"), {.partialKey = true}));
     EXPECT_EQ(table.text(QStringLiteral("NomProduit")), QStringLiteral("Dupont Jean"));
@@ -251,7 +261,8 @@ TEST_F(TableTest, EditingInsertPostCancelDeleteAndKeyViolation)
     table.edit();
     table.setValue(QStringLiteral("Interet"), 9);
     table.cancel();
-    EXPECT_TRUE(table.isNull(QStringLiteral("Interet")) || table.value(QStringLiteral("Interet")).toInt() == 0);
+    EXPECT_TRUE(table.isNull(QStringLiteral("Interet")) ||
+                table.value(QStringLiteral("Interet")).toInt() == 0);
     table.edit();
     table.setValue(QStringLiteral("NomProduit"), QStringLiteral("z"));
     table.next(); // quitter l'enregistrement valide la saisie
@@ -329,8 +340,8 @@ TEST_F(TableTest, SumsAndContainmentSearch)
     add(QStringLiteral("cafetière"), 2, QStringLiteral("01/06/2027"), 30);
     add(QStringLiteral("thé_vert"), 3, {}, 4.25);
     EXPECT_DOUBLE_EQ(table.sum(QStringLiteral("PrixEuro")).toDouble(), 36.75);
-    EXPECT_DOUBLE_EQ(table.sum(QStringLiteral("prixeuro"), QStringLiteral("DateLimite > '01/02/2027'")).toDouble(),
-                     30.0);
+    EXPECT_DOUBLE_EQ(
+        table.sum(QStringLiteral("prixeuro"), QStringLiteral("DateLimite > '01/02/2027'")).toDouble(), 30.0);
     EXPECT_TRUE(table.sum(QStringLiteral("PrixEuro"), QStringLiteral("Interet > '5'")).isNull());
     table.close();
     EXPECT_DOUBLE_EQ(table.sum(QStringLiteral("PrixEuro"), QStringLiteral("Interet < '3'")).toDouble(), 32.5);
@@ -339,8 +350,13 @@ TEST_F(TableTest, SumsAndContainmentSearch)
     query.setReadOnly(true);
     query.open();
     const std::pair<QString, int> searches[] = {
-        {QStringLiteral("CAF"), 2}, {QStringLiteral("é"), 2},  {QStringLiteral("CAFÉ"), 1}, {QStringLiteral("%"), 1},
-        {QStringLiteral("_"), 1},   {QStringLiteral("'"), 0},  {QString(), 3},
+        {QStringLiteral("CAF"), 2},
+        {QStringLiteral("é"), 2},
+        {QStringLiteral("CAFÉ"), 1},
+        {QStringLiteral("%"), 1},
+        {QStringLiteral("_"), 1},
+        {QStringLiteral("'"), 0},
+        {QString(), 3},
     };
     for (const auto& [text, count] : searches) {
         query.setContainsSearch(QStringLiteral("NomProduit"), text);

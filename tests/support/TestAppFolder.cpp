@@ -4,7 +4,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-
 #include <stdexcept>
 
 namespace {
@@ -25,8 +24,7 @@ void copyTree(const QString& from, const QString& to)
 
 } // namespace
 
-TestAppFolder::TestAppFolder()
-    : m_previousCurrent(QDir::currentPath())
+TestAppFolder::TestAppFolder() : m_previousCurrent(QDir::currentPath())
 {
     if (!m_dir.isValid())
         throw std::runtime_error("dossier temporaire impossible");

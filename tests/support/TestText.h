@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QStringList>
-
 #include <initializer_list>
 
 inline QStringList strings(std::initializer_list<const char*> items)
