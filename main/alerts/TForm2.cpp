@@ -1,0 +1,13 @@
+#include "main/alerts/TForm2.h"
+
+#include "ui_TForm2.h"
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(new Ui::TForm2)
+{
+    ui->setupUi(this);
+}
+
+TForm2::~TForm2()
+{
+    delete ui;
+}

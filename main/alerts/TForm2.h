@@ -1,0 +1,21 @@
+// Fenêtre d'alerte produit.
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class TForm2;
+}
+
+class TForm2 : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm2)
+
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+private:
+    Ui::TForm2* ui;
+};

@@ -1,0 +1,21 @@
+// Édition des liens du navigateur.
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class TForm19;
+}
+
+class TForm19 : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm19)
+
+public:
+    explicit TForm19(QWidget* parent = nullptr);
+    ~TForm19() override;
+
+private:
+    Ui::TForm19* ui;
+};

@@ -1,0 +1,21 @@
+// Numérisation des courriers.
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class TForm20;
+}
+
+class TForm20 : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm20)
+
+public:
+    explicit TForm20(QWidget* parent = nullptr);
+    ~TForm20() override;
+
+private:
+    Ui::TForm20* ui;
+};

@@ -1,0 +1,13 @@
+#include "main/letters/TForm17.h"
+
+#include "ui_TForm17.h"
+
+TForm17::TForm17(QWidget* parent) : QDialog(parent), ui(new Ui::TForm17)
+{
+    ui->setupUi(this);
+}
+
+TForm17::~TForm17()
+{
+    delete ui;
+}

@@ -1,0 +1,21 @@
+// Éditeur de l'enveloppe.
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class TForm17;
+}
+
+class TForm17 : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm17)
+
+public:
+    explicit TForm17(QWidget* parent = nullptr);
+    ~TForm17() override;
+
+private:
+    Ui::TForm17* ui;
+};

@@ -1,0 +1,21 @@
+// Éditeur du texte du courrier.
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class TForm5;
+}
+
+class TForm5 : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm5)
+
+public:
+    explicit TForm5(QWidget* parent = nullptr);
+    ~TForm5() override;
+
+private:
+    Ui::TForm5* ui;
+};

@@ -1,0 +1,31 @@
+// Générateur de motifs d'insatisfaction : ses quatre listes de morceaux de phrases
+// (dossier sor) sont ouvertes dès la création de la fenêtre.
+#pragma once
+
+#include "main/shell/Table.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TFormGMI;
+}
+
+class TFormGMI : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormGMI)
+
+public:
+    // Lève EngineError, avec le nom du fichier, si l'une des listes manque.
+    explicit TFormGMI(QWidget* parent = nullptr);
+    ~TFormGMI() override;
+
+    Table TableSOR1;
+    Table TableSOR2;
+    Table Tablesor3;
+    Table TableSOR4;
+
+private:
+    std::unique_ptr<Ui::TFormGMI> ui;
+};

@@ -1,0 +1,21 @@
+// Impression de l'enveloppe.
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class TFormPrintEnveloppe;
+}
+
+class TFormPrintEnveloppe : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormPrintEnveloppe)
+
+public:
+    explicit TFormPrintEnveloppe(QWidget* parent = nullptr);
+    ~TFormPrintEnveloppe() override;
+
+private:
+    Ui::TFormPrintEnveloppe* ui;
+};

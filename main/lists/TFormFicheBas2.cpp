@@ -1,0 +1,13 @@
+#include "main/lists/TFormFicheBas2.h"
+
+#include "ui_TFormFicheBas2.h"
+
+TFormFicheBas2::TFormFicheBas2(QWidget* parent) : QDialog(parent), ui(new Ui::TFormFicheBas2)
+{
+    ui->setupUi(this);
+}
+
+TFormFicheBas2::~TFormFicheBas2()
+{
+    delete ui;
+}

@@ -1,0 +1,13 @@
+#include "main/lists/TFormFicheHaut2.h"
+
+#include "ui_TFormFicheHaut2.h"
+
+TFormFicheHaut2::TFormFicheHaut2(QWidget* parent) : QDialog(parent), ui(new Ui::TFormFicheHaut2)
+{
+    ui->setupUi(this);
+}
+
+TFormFicheHaut2::~TFormFicheHaut2()
+{
+    delete ui;
+}

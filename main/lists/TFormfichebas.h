@@ -1,0 +1,21 @@
+// Impression d'une fiche sur la moitié basse de la page.
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class TFormfichebas;
+}
+
+class TFormfichebas : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormfichebas)
+
+public:
+    explicit TFormfichebas(QWidget* parent = nullptr);
+    ~TFormfichebas() override;
+
+private:
+    Ui::TFormfichebas* ui;
+};

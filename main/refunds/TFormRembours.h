@@ -1,0 +1,21 @@
+// Réception d'un remboursement.
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class TFormRembours;
+}
+
+class TFormRembours : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormRembours)
+
+public:
+    explicit TFormRembours(QWidget* parent = nullptr);
+    ~TFormRembours() override;
+
+private:
+    Ui::TFormRembours* ui;
+};

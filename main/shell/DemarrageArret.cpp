@@ -1,0 +1,68 @@
+#include "main/shell/DemarrageArret.h"
+
+#include "main/shell/CatalogueTables.h"
+
+#include <QDir>
+#include <QFile>
+#include <exception>
+
+namespace {
+
+template <typename Etape> void garde(Etape etape)
+{
+    try {
+        etape();
+    } catch (const std::exception&) {
+        // Étape non essentielle : la suivante s'exécute quand même.
+    }
+}
+
+} // namespace
+
+void CreeRepertoires(const QString& cheminKalvo)
+{
+    for (const char* nom : {"tables", "courriers", "scans", "sauvetables"}) {
+        const QString chemin = cheminKalvo + QLatin1Char('/') + QLatin1String(nom);
+        if (!QDir(chemin).exists() && !QDir().mkdir(chemin))
+            throw EngineError(QDir::toNativeSeparators(chemin));
+    }
+}
+
+void FermetureDiscrete(CatalogueTables& t, const QString& cheminKalvo, const QString& dossierSauvetables)
+{
+    garde([&] {
+        t.tableliste.close();
+        if (t.tableliste.exists())
+            t.tableliste.deleteTable();
+        QFile::remove(QStringLiteral("tableliste.xg5"));
+        QFile::remove(QStringLiteral("tableliste.yg5"));
+    });
+    garde([&] {
+        // Sur une table vide, edit() commencerait une insertion : pas de fiche blanche.
+        if (t.TableProduits.isOpen() && !t.TableProduits.isEmpty()) {
+            t.TableProduits.edit();
+            t.TableProduits.post();
+        }
+        t.TableProduits.close();
+        t.TableProduits2.close();
+        t.TableArchives.close();
+        t.TableProduits2.emptyTable();
+    });
+    garde([&] {
+        for (Table* table : {&t.TableVisuelsTemp, &t.TableComptes, &t.TableRembours3, &t.Memoire,
+                             &t.TableComptesOcas, &t.TablePhrase1, &t.TablePhrase2, &t.TableVisuels,
+                             &t.TableVisuels3, &t.TableVisuels2, &t.Tableliens})
+            table->close();
+    });
+    garde([&] {
+        // La copie précédente n'est remplacée qu'une fois la nouvelle complète.
+        const QString cible = dossierSauvetables + QStringLiteral("/memoire.db");
+        const QString nouvelle = cible + QStringLiteral(".nouveau");
+        QDir().mkpath(dossierSauvetables);
+        QFile::remove(nouvelle);
+        if (QFile::copy(cheminKalvo + QStringLiteral("/tables/memoire.db"), nouvelle)) {
+            QFile::remove(cible);
+            QFile::rename(nouvelle, cible);
+        }
+    });
+}

@@ -1,0 +1,222 @@
+#include "main/shell/Sauvegarde.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <filesystem>
+#include <sqlite3.h>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kCheminSauvegarde = QStringLiteral("params/chemsav.txt");
+const QString kModeSauvegarde = QStringLiteral("params/save.txt");
+
+fs::path cheminNatif(const QString& chemin)
+{
+    return fs::path(QFile::encodeName(chemin).toStdString());
+}
+
+QString messageSysteme(const std::error_code& ec)
+{
+    return QString::fromLocal8Bit(ec.message().c_str());
+}
+
+bool estTable(const QString& nom)
+{
+    return nom.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) ||
+           nom.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive);
+}
+
+// Journal d'une table : son contenu validé est déjà dans la copie faite par le moteur ;
+// le copier à côté ferait rejouer une écriture inachevée sur la copie.
+bool estJournalDeTable(const QString& nom)
+{
+    for (const QLatin1String suffixe :
+         {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")}) {
+        if (nom.endsWith(suffixe, Qt::CaseInsensitive))
+            return estTable(nom.left(nom.size() - suffixe.size()));
+    }
+    return false;
+}
+
+// Copie d'une table par l'API de sauvegarde de SQLite : lue sous verrou partagé, elle
+// n'est jamais prise au milieu d'une écriture, même ouverte ailleurs. Rend le message
+// d'erreur, vide en cas de succès.
+QString copieTable(const QString& source, const QString& cible)
+{
+    sqlite3* lecture = nullptr;
+    sqlite3* ecriture = nullptr;
+    const auto fermeture = qScopeGuard([&] {
+        sqlite3_close(lecture);
+        sqlite3_close(ecriture);
+    });
+    int rc = sqlite3_open_v2(source.toUtf8().constData(), &lecture, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errstr(rc));
+    rc = sqlite3_open_v2(cible.toUtf8().constData(), &ecriture, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                         nullptr);
+    if (rc != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_backup* copie = sqlite3_backup_init(ecriture, "main", lecture, "main");
+    if (!copie)
+        return QString::fromUtf8(sqlite3_errmsg(ecriture));
+    // Une écriture en cours ailleurs tient le fichier un instant : on attend qu'elle finisse.
+    int attentes = 0;
+    do {
+        rc = sqlite3_backup_step(copie, -1);
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++attentes <= 200)
+            sqlite3_sleep(50);
+    } while (rc == SQLITE_OK || ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && attentes <= 200));
+    sqlite3_backup_finish(copie);
+    return rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+void supprimeArbre(const fs::path& dossier)
+{
+    std::error_code ec;
+    if (fs::symlink_status(dossier, ec).type() != fs::file_type::directory)
+        return;
+    // Ici c'est le droit d'écriture du dossier, non l'attribut du fichier, qui permet
+    // de supprimer un fichier en lecture seule.
+    fs::permissions(dossier, fs::perms::owner_all, fs::perm_options::add, ec);
+    std::vector<fs::path> entrees;
+    for (fs::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec))
+        entrees.push_back(it->path());
+    for (const fs::path& entree : entrees) {
+        if (fs::symlink_status(entree, ec).type() == fs::file_type::directory)
+            supprimeArbre(entree);
+        else
+            fs::remove(entree, ec);
+    }
+    fs::remove(dossier, ec);
+}
+
+} // namespace
+
+Sauvegarde::Sauvegarde(QString appFolder) : m_appFolder(std::move(appFolder)) {}
+
+QString Sauvegarde::dossierSauvetables() const
+{
+    const QString base =
+        m_cheminSauvegarde.isEmpty() ? m_appFolder : QDir(m_appFolder).filePath(m_cheminSauvegarde);
+    return QDir::cleanPath(base + QStringLiteral("/sauvetables"));
+}
+
+void Sauvegarde::InitialiseCheminSauvegarde()
+{
+    const QStringList lignes = SettingsFile(m_appFolder, kCheminSauvegarde).readWithDefault({m_appFolder});
+    m_cheminSauvegarde = SettingsFile::line(lignes, 0);
+}
+
+void Sauvegarde::InitialiseSauvegarde()
+{
+    const SettingsFile fichier(m_appFolder, kModeSauvegarde);
+    bool lu = false;
+    int mode = 0;
+    if (const std::optional<QStringList> lignes = fichier.read())
+        mode = SettingsFile::line(*lignes, 0).trimmed().toInt(&lu);
+    if (lu)
+        m_mode = mode;
+    else
+        fichier.write({QString::number(m_mode)});
+}
+
+void Sauvegarde::SauveSauvegarde(bool caseCochee)
+{
+    m_mode = caseCochee ? 0 : 1;
+    SettingsFile(m_appFolder, kModeSauvegarde).writeIfExists({QString::number(m_mode)});
+}
+
+QString Sauvegarde::EnregistreCheminSauvegarde(const QString& chemin)
+{
+    const QString retenu = chemin.isEmpty() ? m_appFolder : chemin;
+    SettingsFile(m_appFolder, kCheminSauvegarde).write({retenu});
+    m_cheminSauvegarde = retenu;
+    const QString dossier = QDir(m_appFolder).filePath(retenu);
+    if (!QFileInfo(dossier).isDir()) {
+        std::error_code ec;
+        fs::create_directories(cheminNatif(dossier), ec);
+        if (!QFileInfo(dossier).isDir())
+            throw SettingsError(QStringLiteral("Impossible de créer ") + retenu, dossier);
+    }
+    return retenu;
+}
+
+void Sauvegarde::SauvegardeTables(const Progression& progression) const
+{
+    const QString source = QDir::cleanPath(m_appFolder + QStringLiteral("/tables"));
+    const QString cible = dossierSauvetables();
+    const QString nouveau = cible + QStringLiteral(".nouveau");
+    const QString ancien = cible + QStringLiteral(".ancien");
+    std::error_code ec;
+
+    // Reprise d'une sauvegarde interrompue entre ses deux renommages.
+    if (!QFileInfo::exists(cible) && QFileInfo(ancien).isDir())
+        fs::rename(cheminNatif(ancien), cheminNatif(cible), ec);
+    Deltree(nouveau);
+    Deltree(ancien);
+
+    const QDir dossierSource(source);
+    if (!dossierSource.exists())
+        throw SauvegardeError(QStringLiteral("Dossier introuvable : ") + source, source);
+    QStringList fichiers;
+    for (const QString& nom : dossierSource.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (!estJournalDeTable(nom))
+            fichiers << nom;
+    }
+
+    fs::create_directories(cheminNatif(nouveau), ec);
+    if (!QFileInfo(nouveau).isDir())
+        throw SauvegardeError(messageSysteme(ec), nouveau);
+    auto echec = [&](const QString& message, const QString& chemin) {
+        Deltree(nouveau);
+        throw SauvegardeError(message, chemin);
+    };
+
+    const int total = int(fichiers.size());
+    for (int i = 0; i < total; ++i) {
+        const QString& nom = fichiers.at(i);
+        if (progression)
+            progression(i, total, nom);
+        const QString de = source + QLatin1Char('/') + nom;
+        const QString vers = nouveau + QLatin1Char('/') + nom;
+        if (estTable(nom)) {
+            const QString erreur = copieTable(de, vers);
+            if (!erreur.isEmpty())
+                echec(nom + QStringLiteral(" : ") + erreur, de);
+        } else {
+            QFile fichier(de);
+            if (!fichier.copy(vers))
+                echec(nom + QStringLiteral(" : ") + fichier.errorString(), de);
+        }
+    }
+
+    // La copie précédente n'est écartée qu'une fois la nouvelle complète.
+    const bool avaitAncienne = QFileInfo::exists(cible);
+    if (avaitAncienne) {
+        fs::rename(cheminNatif(cible), cheminNatif(ancien), ec);
+        if (ec)
+            echec(messageSysteme(ec), cible);
+    }
+    fs::rename(cheminNatif(nouveau), cheminNatif(cible), ec);
+    if (ec) {
+        std::error_code retour;
+        if (avaitAncienne)
+            fs::rename(cheminNatif(ancien), cheminNatif(cible), retour);
+        echec(messageSysteme(ec), cible);
+    }
+    Deltree(ancien);
+    if (progression)
+        progression(total, total, QString());
+}
+
+void Sauvegarde::Deltree(const QString& chemin)
+{
+    supprimeArbre(cheminNatif(chemin));
+}

@@ -1,0 +1,174 @@
+#include "main/shell/TForm1.h"
+
+#include "common/Dialogues.h"
+#include "main/shell/DemarrageArret.h"
+#include "ui_TForm1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressDialog>
+
+namespace {
+
+QCursor& curseurPerso()
+{
+    static QCursor curseur;
+    return curseur;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), m_cheminKalvo(QDir::currentPath()),
+      m_tables(m_cheminKalvo), m_sauvegarde(m_cheminKalvo)
+{
+    ui->setupUi(this);
+    // Taille fixe de la conception : la fenêtre ne suit pas la taille des polices.
+    resize(1034, 723);
+    for (QLabel*& panneau : m_panneaux) {
+        panneau = new QLabel(this);
+        ui->StatusBar1->addWidget(panneau, 1);
+    }
+    connect(ui->CheckBoxSave, &QCheckBox::clicked, this, &TForm1::CheckBoxSaveClick);
+    connect(ui->RbButton23, &QPushButton::clicked, this, &TForm1::RbButton23Click);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+QLabel* TForm1::panneauStatut(int numero) const
+{
+    return m_panneaux[numero];
+}
+
+const QCursor& TForm1::curseur5()
+{
+    return curseurPerso();
+}
+
+void TForm1::FormCreate()
+{
+    QPixmap image(QStringLiteral("showcur.cur"));
+    if (!image.isNull())
+        curseurPerso() = QCursor(image, 0, 0);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_formShowFait)
+        return;
+    m_formShowFait = true;
+    FormShow();
+}
+
+void TForm1::InitialiseCheminKalvo()
+{
+    m_cheminKalvo = QDir::currentPath();
+}
+
+// Séquence de démarrage : une étape non gardée qui échoue arrête la séquence.
+void TForm1::FormShow()
+{
+    try {
+        QGuiApplication::clipboard()->clear();
+        InitialiseCheminKalvo();
+        m_sauvegarde.InitialiseCheminSauvegarde();
+        ui->Edit14->setText(m_sauvegarde.cheminSauvegarde());
+        m_sauvegarde.InitialiseSauvegarde();
+        ui->CheckBoxSave->setChecked(m_sauvegarde.modeSauvegarde() == 0);
+        CreeRepertoires(m_cheminKalvo);
+        m_tables.OuvreTables();
+        if (!m_tables.TableProduits.isOpen())
+            m_tables.TableProduits.open();
+        m_tables.TableProduits.first();
+        m_tables.AjouteChampIdentif();
+        m_tables.AjouteChampIdentif2();
+        m_tables.AjouteChampIdentif3();
+        m_demarre = true;
+    } catch (const SettingsError& e) {
+        dialogues().erreur(QDir::toNativeSeparators(e.path()) + QStringLiteral(" : ") + e.message());
+    } catch (const std::exception& e) {
+        dialogues().erreur(QString::fromUtf8(e.what()));
+    }
+}
+
+void TForm1::CheckBoxSaveClick()
+{
+    m_sauvegarde.SauveSauvegarde(ui->CheckBoxSave->isChecked());
+}
+
+void TForm1::RbButton23Click()
+{
+    if (ui->Edit14->text().isEmpty())
+        ui->Edit14->setText(m_cheminKalvo);
+    try {
+        m_sauvegarde.EnregistreCheminSauvegarde(ui->Edit14->text());
+    } catch (const std::exception& e) {
+        dialogues().erreur(QString::fromUtf8(e.what()));
+    }
+}
+
+void TForm1::Timer6Timer()
+{
+    m_fermetureDiscrete = 1;
+    close();
+}
+
+void TForm1::UnPas21DejaLance()
+{
+    m_fermetureDiscrete = 1;
+    close();
+}
+
+void TForm1::UnPas21OtherTryToRun()
+{
+    showNormal();
+    raise();
+    activateWindow();
+    dialogues().information(QStringLiteral("Attention !"),
+                            QStringLiteral("L'application Kalvo est déjà lancée. "));
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::SauvegardeAvecProgression()
+{
+    QProgressDialog progression(QStringLiteral("Sauvegarde en cours..."), QString(), 0, 0, this);
+    progression.setWindowTitle(QStringLiteral("Sauvegarde en cours..."));
+    progression.setWindowModality(Qt::WindowModal);
+    progression.setMinimumDuration(0);
+    try {
+        m_sauvegarde.SauvegardeTables([&](int fait, int total, const QString& fichier) {
+            progression.setMaximum(total);
+            progression.setValue(fait);
+            progression.setLabelText(fichier);
+            QCoreApplication::processEvents();
+        });
+    } catch (const std::exception& e) {
+        dialogues().erreur(QString::fromUtf8(e.what()));
+    }
+}
+
+void TForm1::FormClose()
+{
+    if (m_fermetureDiscrete == 0) {
+        if (m_sauvegarde.modeSauvegarde() == 1)
+            SauvegardeAvecProgression();
+        else if (dialogues().question(QStringLiteral("Fermeture de Kalvo"),
+                                      QStringLiteral("Voulez-vous sauvegarder ?")))
+            SauvegardeAvecProgression();
+        return;
+    }
+    // Une seconde instance n'a rien ouvert : les fichiers de l'instance en cours restent intacts.
+    if (m_formShowFait)
+        FermetureDiscrete(m_tables, m_cheminKalvo, m_sauvegarde.dossierSauvetables());
+}

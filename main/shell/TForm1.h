@@ -1,0 +1,61 @@
+// Fenêtre principale de Kalvo : ses dix onglets, la séquence de démarrage à la
+// première apparition et la fermeture, avec ou sans sauvegarde.
+#pragma once
+
+#include "main/shell/CatalogueTables.h"
+#include "main/shell/Sauvegarde.h"
+
+#include <QCursor>
+#include <QMainWindow>
+#include <memory>
+
+class QLabel;
+namespace Ui {
+class TForm1;
+}
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm1)
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    CatalogueTables& tables() { return m_tables; }
+    Sauvegarde& sauvegarde() { return m_sauvegarde; }
+    const QString& cheminKalvo() const { return m_cheminKalvo; }
+    // Vrai quand la séquence de démarrage est allée jusqu'au bout.
+    bool demarre() const { return m_demarre; }
+    QLabel* panneauStatut(int numero) const;
+    // Curseur personnalisé numéro 5, chargé de "showcur.cur" à la création.
+    static const QCursor& curseur5();
+
+    // Fermeture discrète : pour la mise à jour, puis pour une seconde instance.
+    void Timer6Timer();
+    void UnPas21DejaLance();
+    void UnPas21OtherTryToRun();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void InitialiseCheminKalvo();
+    void CheckBoxSaveClick();
+    void RbButton23Click();
+    void SauvegardeAvecProgression();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    QLabel* m_panneaux[2] = {};
+    QString m_cheminKalvo;
+    CatalogueTables m_tables;
+    Sauvegarde m_sauvegarde;
+    int m_fermetureDiscrete = 0;
+    bool m_formShowFait = false;
+    bool m_demarre = false;
+};
