@@ -1,0 +1,33 @@
+#include "main/shell/Lancement.h"
+
+#include "common/Dialogues.h"
+#include "main/shell/FenetresSecondaires.h"
+#include "main/shell/InstanceUnique.h"
+#include "main/shell/TForm1.h"
+#include "main/shell/Table.h"
+
+#include <QApplication>
+#include <memory>
+
+int LanceKalvo(bool boucleDesMessages)
+{
+    TForm1 form1;
+    InstanceUnique instance;
+    if (instance.dejaLancee()) {
+        form1.UnPas21DejaLance();
+        return 0;
+    }
+    QObject::connect(&instance, &InstanceUnique::autreInstanceDemarree, &form1,
+                     &TForm1::UnPas21OtherTryToRun);
+
+    std::unique_ptr<FenetresSecondaires> fenetres;
+    try {
+        fenetres = std::make_unique<FenetresSecondaires>(&form1);
+    } catch (const EngineError& e) {
+        // Listes de mots absentes : le programme s'arrête avant de montrer sa fenêtre.
+        dialogues().erreur(e.message());
+        return 1;
+    }
+    form1.show();
+    return boucleDesMessages ? QApplication::exec() : 0;
+}
