@@ -29,5 +29,8 @@ int LanceKalvo(bool boucleDesMessages)
         return 1;
     }
     form1.show();
-    return boucleDesMessages ? QApplication::exec() : 0;
+    if (boucleDesMessages)
+        return QApplication::exec();
+    QCoreApplication::processEvents();
+    return 0;
 }

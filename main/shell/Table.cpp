@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace sqlitesupport;
 
@@ -216,13 +217,21 @@ void Table::createTable(const QList<FieldDef>& fields, const QList<IndexDef>& in
     const QString temp = path + QStringLiteral(".creation");
     QFile::remove(temp);
     try {
+        // Le fichier n'est pas encore en place : une seule transaction sans journal, puis
+        // une seule synchronisation avant de le mettre à sa place.
         Connection c(temp, OpenMode::Create);
-        for (const QString& sql : statements)
-            c.exec(sql);
+        c.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN; ")
+               + statements.join(QStringLiteral("; ")) + QStringLiteral("; COMMIT"));
     } catch (const EngineError& e) {
         QFile::remove(temp);
         throw EngineError(QStringLiteral("Impossible de créer la table « %1 » : %2").arg(path, e.message()));
     }
+    QFile written(temp);
+    if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0) {
+        QFile::remove(temp);
+        throw EngineError(QStringLiteral("Impossible de créer la table « %1 » : %2").arg(path, written.errorString()));
+    }
+    written.close();
     QFile::remove(path);
     if (!QFile::rename(temp, path)) {
         QFile::remove(temp);
@@ -291,19 +300,14 @@ void Table::open()
         throw EngineError(QStringLiteral("Impossible d'ouvrir la table « %1 » : %2").arg(path, e.message()));
     }
     m_state = State::Browse;
-    m_currentRowid = -1;
+    m_rows.clear();
     m_rowsStale = true;
     try {
-        reloadRows();
+        positionOnFirst();
     } catch (...) {
         close();
         throw;
     }
-    m_pos = m_rows.empty() ? -1 : 0;
-    m_currentRowid = m_pos < 0 ? -1 : m_rows[0];
-    m_bof = true;
-    m_eof = m_rows.empty();
-    m_bufferLoaded = false;
     emit rowsReset();
     emit currentChanged();
 }
@@ -598,10 +602,35 @@ void Table::moveToPosition(int pos)
 void Table::first()
 {
     checkBrowseMode();
-    ensureRows();
+    positionOnFirst();
+    emit currentChanged();
+}
+
+// Le premier de l'ordre courant ; quand les lignes sont à relire, une requête LIMIT 1 suffit
+// (ouverture d'une grande table).
+void Table::positionOnFirst()
+{
+    if (m_rowsStale) {
+        QVariantList params;
+        const QString sql = QStringLiteral("SELECT rowid FROM donnees") + whereClause(params)
+                            + QStringLiteral(" ORDER BY ") + orderClause() + QStringLiteral(" LIMIT 1");
+        try {
+            Statement& st = cached(sql);
+            st.bind(params);
+            m_currentRowid = st.step() ? st.integer(0) : -1;
+            st.reset();
+        } catch (const EngineError& e) {
+            throw EngineError(
+                QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
+        }
+        m_pos = m_currentRowid < 0 ? -1 : 0;
+    } else {
+        m_pos = m_rows.empty() ? -1 : 0;
+        m_currentRowid = m_pos < 0 ? -1 : m_rows[0];
+    }
     m_bof = true;
-    m_eof = m_rows.empty();
-    moveToPosition(m_rows.empty() ? -1 : 0);
+    m_eof = m_currentRowid < 0;
+    m_bufferLoaded = false;
 }
 
 void Table::last()
@@ -649,16 +678,14 @@ bool Table::eof() const
 {
     if (!isOpen())
         return true;
-    ensureRows();
-    return m_eof || m_rows.empty();
+    return m_eof || (m_rowsStale ? m_currentRowid < 0 : m_rows.empty());
 }
 
 bool Table::bof() const
 {
     if (!isOpen())
         return true;
-    ensureRows();
-    return m_bof || m_rows.empty();
+    return m_bof || (m_rowsStale ? m_currentRowid < 0 : m_rows.empty());
 }
 
 int Table::recordCount() const
@@ -749,7 +776,6 @@ void Table::loadCurrent() const
 {
     if (m_bufferLoaded)
         return;
-    ensureRows();
     m_buffer = m_currentRowid < 0 ? QVariantList(m_columns.size()) : readRecord(m_currentRowid);
     m_bufferLoaded = true;
 }

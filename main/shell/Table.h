@@ -216,6 +216,7 @@ private:
     void invalidateRows();
     void loadCurrent() const;
     void startInsert();
+    void positionOnFirst();
     void moveToPosition(int pos);
     bool affectsRows() const;
     QVariantList readRecord(qint64 rowid) const;

@@ -1,0 +1,98 @@
+// Démarrage à froid jusqu'à la fenêtre principale montrée, processus compris : Kalvo dans un
+// dossier vide (tout est créé) et dans une installation de 50 000 fiches, face au plancher d'une QMainWindow à
+// dix onglets.
+#include "bench/FichesExemple.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void copieArbre(const QString& de, const QString& vers)
+{
+    QDir().mkpath(vers);
+    QDirIterator it(de, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString cible = vers + QLatin1Char('/') + QDir(de).relativeFilePath(source);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(cible);
+        else
+            QFile::copy(source, cible);
+    }
+}
+
+// Dossier d'application installé, avec ou sans 50 000 fiches déjà enregistrées.
+QString modele(bool avecFiches)
+{
+    static QTemporaryDir vide;
+    static QTemporaryDir plein;
+    static const bool prets = [] {
+        copieArbre(QStringLiteral(KALVO_APPDATA_DIR), vide.path());
+        copieArbre(QStringLiteral(KALVO_APPDATA_DIR), plein.path());
+        QDir().mkpath(plein.path() + QStringLiteral("/tables"));
+        creeProduits(plein.path() + QStringLiteral("/tables/produits"), kFiches);
+        // Une installation en service : un premier démarrage a créé tout le reste.
+        QProcess premier;
+        premier.setWorkingDirectory(plein.path());
+        premier.start(QStringLiteral(KALVO_LANCEMENT), {});
+        premier.waitForFinished(60000);
+        return true;
+    }();
+    (void)prets;
+    return avecFiches ? plein.path() : vide.path();
+}
+
+void lance(benchmark::State& state, const char* programme, bool avecFiches)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dossier;
+        copieArbre(modele(avecFiches), dossier.path());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dossier.path());
+        state.ResumeTiming();
+
+        p.start(QString::fromUtf8(programme), {});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            state.SkipWithError("le programme n'a pas démarré");
+    }
+}
+
+void DemarrageKalvoDossierVide(benchmark::State& state)
+{
+    lance(state, KALVO_LANCEMENT, false);
+}
+BENCHMARK(DemarrageKalvoDossierVide)->Unit(benchmark::kMillisecond);
+
+void DemarrageKalvo50000Fiches(benchmark::State& state)
+{
+    lance(state, KALVO_LANCEMENT, true);
+}
+BENCHMARK(DemarrageKalvo50000Fiches)->Unit(benchmark::kMillisecond);
+
+void PlancherFenetreDixOnglets(benchmark::State& state)
+{
+    lance(state, KALVO_PLANCHER, false);
+}
+BENCHMARK(PlancherFenetreDixOnglets)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
