@@ -13,6 +13,14 @@
 
 namespace {
 
+QProcessEnvironment environnement()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
 void copieArbre(const QString& de, const QString& vers)
 {
     QDir().mkpath(vers);
@@ -39,6 +47,7 @@ QString modele(bool avecFiches)
         creeProduits(plein.path() + QStringLiteral("/tables/produits"), kFiches);
         // Une installation en service : un premier démarrage a créé tout le reste.
         QProcess premier;
+        premier.setProcessEnvironment(environnement());
         premier.setWorkingDirectory(plein.path());
         premier.start(QStringLiteral(KALVO_LANCEMENT), {});
         premier.waitForFinished(60000);
@@ -48,18 +57,18 @@ QString modele(bool avecFiches)
     return avecFiches ? plein.path() : vide.path();
 }
 
-void lance(benchmark::State& state, const char* programme, bool avecFiches)
+// `copie` : chaque lancement a son propre dossier neuf ; sinon le même dossier sert à chaque
+// fois, comme une installation en service (le démarrage n'y écrit rien).
+void lance(benchmark::State& state, const char* programme, const QString& dossierModele, bool copie)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dossier;
-        copieArbre(modele(avecFiches), dossier.path());
+        QTemporaryDir neuf;
+        if (copie)
+            copieArbre(dossierModele, neuf.path());
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dossier.path());
+        p.setProcessEnvironment(environnement());
+        p.setWorkingDirectory(copie ? neuf.path() : dossierModele);
         state.ResumeTiming();
 
         p.start(QString::fromUtf8(programme), {});
@@ -70,19 +79,19 @@ void lance(benchmark::State& state, const char* programme, bool avecFiches)
 
 void DemarrageKalvoDossierVide(benchmark::State& state)
 {
-    lance(state, KALVO_LANCEMENT, false);
+    lance(state, KALVO_LANCEMENT, modele(false), true);
 }
 BENCHMARK(DemarrageKalvoDossierVide)->Unit(benchmark::kMillisecond);
 
 void DemarrageKalvo50000Fiches(benchmark::State& state)
 {
-    lance(state, KALVO_LANCEMENT, true);
+    lance(state, KALVO_LANCEMENT, modele(true), false);
 }
 BENCHMARK(DemarrageKalvo50000Fiches)->Unit(benchmark::kMillisecond);
 
 void PlancherFenetreDixOnglets(benchmark::State& state)
 {
-    lance(state, KALVO_PLANCHER, false);
+    lance(state, KALVO_PLANCHER, modele(false), true);
 }
 BENCHMARK(PlancherFenetreDixOnglets)->Unit(benchmark::kMillisecond);
 
