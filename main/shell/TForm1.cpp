@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressDialog>
+#include <QScreen>
 
 namespace {
 
@@ -27,8 +28,10 @@ TForm1::TForm1(QWidget* parent)
       m_tables(m_cheminKalvo), m_sauvegarde(m_cheminKalvo)
 {
     ui->setupUi(this);
-    // Taille fixe de la conception : la fenêtre ne suit pas la taille des polices.
+    // Taille fixe de la conception, centrée sur l'écran : elle ne suit pas la taille des polices.
     resize(1034, 723);
+    if (const QScreen* ecran = QGuiApplication::primaryScreen())
+        move(ecran->availableGeometry().center() - rect().center());
     for (QLabel*& panneau : m_panneaux) {
         panneau = new QLabel(this);
         ui->StatusBar1->addWidget(panneau, 1);
