@@ -1,9 +1,8 @@
 // Démarrage à froid jusqu'à la fenêtre principale montrée, processus compris : Kalvo dans un
-// dossier vide (tout est créé) et dans une installation de 50 000 fiches, face au plancher d'une QMainWindow à
-// dix onglets.
+// dossier vide (tout est créé) et dans une installation de 50 000 fiches, face au plancher d'une QMainWindow
+// à dix onglets.
 #include "bench/FichesExemple.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -96,12 +95,3 @@ void PlancherFenetreDixOnglets(benchmark::State& state)
 BENCHMARK(PlancherFenetreDixOnglets)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 #include "bench/FichesExemple.h"
 #include "main/shell/Table.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -109,12 +108,3 @@ void Ajouter50000Fiches(benchmark::State& state)
 BENCHMARK(Ajouter50000Fiches)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,6 +2,7 @@
 
 #include "main/shell/Table.h"
 #include "support/TestAppFolder.h"
+#include "support/TestFichiers.h"
 #include "support/TestText.h"
 
 #include <QDir>
@@ -13,20 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray contenu(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-}
-
-void ecrit(const QString& chemin, const QByteArray& octets)
-{
-    QDir().mkpath(chemin.section(QLatin1Char('/'), 0, -2));
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(octets);
-}
 
 QStringList fichiers(const QString& dossier)
 {

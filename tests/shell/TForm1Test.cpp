@@ -3,6 +3,7 @@
 #include "main/shell/Lancement.h"
 #include "support/DialoguesScript.h"
 #include "support/TestAppFolder.h"
+#include "support/TestFichiers.h"
 #include "support/TestText.h"
 
 #include <QCheckBox>
@@ -23,12 +24,6 @@ const char* const kTablesDuDemarrage[] = {"produits2.db", "produits.db", "archiv
                                           "liens.dbf",    "comptes.db",  "comptesocas.db", "phrase1.db",
                                           "phrase2.db",   "visuels3.db", "visuels.db",     "visuelstemp.db",
                                           "visuels2.db",  "rembours3.db"};
-
-QByteArray contenu(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Contenu de chaque fichier d'un dossier, par nom.
 QMap<QString, QByteArray> instantane(const QString& dossier)
@@ -137,10 +132,7 @@ TEST_F(TForm1Test, FermetureNormaleQuestionNonNeChangeRien)
 
 TEST_F(TForm1Test, FermetureNormaleSansQuestionEnMode1CopieLesTables)
 {
-    QFile save(chemin(QStringLiteral("params/save.txt")));
-    ASSERT_TRUE(save.open(QIODevice::WriteOnly));
-    save.write("1\r\n");
-    save.close();
+    ecrit(chemin(QStringLiteral("params/save.txt")), "1\r\n");
     TForm1 f;
     f.show();
     ASSERT_TRUE(f.demarre());
