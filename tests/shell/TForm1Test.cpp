@@ -113,6 +113,19 @@ TEST_F(TForm1Test, UnDossierImpossibleArreteLeDemarrageSurSonChemin)
         chemin(QStringLiteral("tables/produits.db")))); // les étapes suivantes n'ont pas eu lieu
 }
 
+TEST_F(TForm1Test, Visuels3InutilisableNArretePasLeDemarrage)
+{
+    ecrit(chemin(QStringLiteral("tables/visuels3.db")), QByteArray(4096, 'x'));
+    TForm1 f;
+    f.show();
+    EXPECT_TRUE(f.demarre());
+    EXPECT_TRUE(script.appels().isEmpty());
+    EXPECT_FALSE(f.tables().TableVisuels3.isOpen());
+    EXPECT_TRUE(f.tables().TableVisuels.isOpen());
+    EXPECT_TRUE(f.tables().TableRembours3.isOpen());
+    EXPECT_EQ(contenu(chemin(QStringLiteral("tables/visuels3.db"))), QByteArray(4096, 'x')); // rien d'écrasé
+}
+
 TEST_F(TForm1Test, FermetureNormaleQuestionNonNeChangeRien)
 {
     TForm1 f;
