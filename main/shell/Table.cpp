@@ -1189,7 +1189,6 @@ int Table::batchMove(Table& source, Table& destination, BatchMode mode, int coun
                                   .arg(source.filePath(), destination.filePath(), e.message()));
         }
         transaction.commit();
-        destination.m_rowsStale = true;
     } catch (...) {
         if (!sourceWasOpen)
             source.close();
@@ -1202,7 +1201,8 @@ int Table::batchMove(Table& source, Table& destination, BatchMode mode, int coun
     if (!destinationWasOpen)
         destination.close();
     else
-        destination.refreshRows();
+        destination.invalidateRows(); // relues à la demande : une copie par fiche reste rapide
+
     return copied;
 }
 
