@@ -5,10 +5,10 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 
-FieldBinding::FieldBinding(Table& table, const QString& field, QWidget* widget)
-    : QObject(widget), m_table(table), m_field(field), m_widget(widget)
+FieldBinding::FieldBinding(DataSource& source, const QString& field, QWidget* widget)
+    : QObject(widget), m_source(source), m_field(field), m_widget(widget)
 {
-    connect(&m_table, &Table::currentChanged, this, &FieldBinding::refresh);
+    connect(&m_source, &DataSource::currentChanged, this, &FieldBinding::refresh);
     if (auto* line = qobject_cast<QLineEdit*>(widget))
         connect(line, &QLineEdit::textEdited, this, [this](const QString& text) { write(text); });
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
@@ -20,12 +20,13 @@ void FieldBinding::refresh()
 {
     if (!m_widget || m_updating)
         return;
-    const bool available = m_table.isOpen() && m_table.fieldIndex(m_field) >= 0;
+    Table* table = m_source.dataSet();
+    const int column = table && table->isOpen() ? table->fieldIndex(m_field) : -1;
     QVariant value;
     QString text;
-    if (available && (m_table.state() != Table::State::Browse || !m_table.isEmpty())) {
-        value = m_table.value(m_field);
-        text = m_table.text(m_field);
+    if (column >= 0) {
+        value = table->value(m_field);
+        text = table->formatValue(column, value);
     }
     m_updating = true;
     if (auto* line = qobject_cast<QLineEdit*>(m_widget.data())) {
@@ -35,8 +36,7 @@ void FieldBinding::refresh()
         if (memo->toPlainText() != text)
             memo->setPlainText(text);
     } else if (auto* label = qobject_cast<QLabel*>(m_widget.data())) {
-        const int column = available ? m_table.fieldIndex(m_field) : -1;
-        if (column >= 0 && m_table.fields().value(column).type == FieldType::Graphic) {
+        if (column >= 0 && table->fields().value(column).type == FieldType::Graphic) {
             QPixmap picture;
             picture.loadFromData(value.toByteArray());
             label->setPixmap(picture);
@@ -49,13 +49,18 @@ void FieldBinding::refresh()
 
 void FieldBinding::write(const QVariant& value)
 {
-    if (m_updating || !m_table.isOpen())
+    Table* table = m_source.dataSet();
+    if (m_updating || !table || !table->isOpen())
         return;
+    if (table->readOnly()) {
+        refresh(); // résultat de recherche : la fiche n'est pas modifiable ici
+        return;
+    }
     m_updating = true;
     try {
-        if (m_table.state() == Table::State::Browse)
-            m_table.edit();
-        m_table.setValue(m_field, value);
+        if (table->state() == Table::State::Browse)
+            table->edit();
+        table->setValue(m_field, value);
         m_updating = false;
     } catch (const EngineError& e) {
         // Une exception ne doit pas traverser la boucle d'événements : la fenêtre l'affiche.

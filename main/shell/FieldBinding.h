@@ -1,8 +1,8 @@
-// Contrôle lié à un champ : montre le champ de l'enregistrement courant et, quand
-// l'utilisateur le modifie, met la table en édition et y écrit la valeur.
+// Contrôle lié à un champ : montre le champ de l'enregistrement courant de sa source et,
+// quand l'utilisateur le modifie, met la table en édition et y écrit la valeur.
 #pragma once
 
-#include "main/shell/Table.h"
+#include "main/shell/DataSource.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,8 +16,9 @@ class FieldBinding : public QObject
 
 public:
     // `widget` : QLineEdit, QPlainTextEdit ou QLabel (texte, ou image pour un champ graphique).
-    FieldBinding(Table& table, const QString& field, QWidget* widget);
+    FieldBinding(DataSource& source, const QString& field, QWidget* widget);
 
+    const QString& field() const { return m_field; }
     void refresh();
 
 signals:
@@ -27,7 +28,7 @@ signals:
 private:
     void write(const QVariant& value);
 
-    Table& m_table;
+    DataSource& m_source;
     QString m_field;
     QPointer<QWidget> m_widget;
     bool m_updating = false;

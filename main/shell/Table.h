@@ -116,6 +116,7 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     State state() const { return m_state; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool readOnly() const { return m_readOnly; }
 
     // Structure lue dans le fichier (la table doit être ouverte, ou le fichier exister).
     QList<FieldDef> fields() const;

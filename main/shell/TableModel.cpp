@@ -1,14 +1,14 @@
 #include "main/shell/TableModel.h"
 
-TableModel::TableModel(Table& table, QObject* parent) : QAbstractTableModel(parent), m_table(table)
+TableModel::TableModel(DataSource& source, QObject* parent) : QAbstractTableModel(parent), m_source(source)
 {
-    connect(&m_table, &Table::rowsReset, this, [this] {
+    connect(&m_source, &DataSource::rowsReset, this, [this] {
         beginResetModel();
         m_cache.clear();
         endResetModel();
     });
-    connect(&m_table, &Table::currentChanged, this, [this] {
-        if (!m_table.isOpen() || m_cache.isEmpty())
+    connect(&m_source, &DataSource::currentChanged, this, [this] {
+        if (!table() || m_cache.isEmpty())
             return;
         m_cache.clear();
         const int rows = rowCount();
@@ -17,18 +17,25 @@ TableModel::TableModel(Table& table, QObject* parent) : QAbstractTableModel(pare
     });
 }
 
+// La table désignée, quand elle est ouverte.
+Table* TableModel::table() const
+{
+    Table* t = m_source.dataSet();
+    return t && t->isOpen() ? t : nullptr;
+}
+
 int TableModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || !m_table.isOpen())
+    if (parent.isValid() || !table())
         return 0;
-    return m_table.recordCount();
+    return table()->recordCount();
 }
 
 int TableModel::columnCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || !m_table.isOpen())
+    if (parent.isValid() || !table())
         return 0;
-    return m_table.fieldCount();
+    return table()->fieldCount();
 }
 
 const QVariantList& TableModel::record(int row) const
@@ -38,24 +45,24 @@ const QVariantList& TableModel::record(int row) const
         // Une grille ne montre qu'une page : on n'en garde pas davantage.
         if (m_cache.size() > 512)
             m_cache.clear();
-        it = m_cache.insert(row, m_table.recordAt(row));
+        it = m_cache.insert(row, table()->recordAt(row));
     }
     return *it;
 }
 
 QVariant TableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !m_table.isOpen())
+    if (!index.isValid() || !table())
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const QVariant v = record(index.row()).value(index.column());
-    return role == Qt::EditRole ? v : QVariant(m_table.formatValue(index.column(), v));
+    return role == Qt::EditRole ? v : QVariant(table()->formatValue(index.column(), v));
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || !m_table.isOpen())
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || !table())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return m_table.fieldName(section);
+    return table()->fieldName(section);
 }

@@ -2,7 +2,7 @@
 // l'ordre et le filtre en vigueur.
 #pragma once
 
-#include "main/shell/Table.h"
+#include "main/shell/DataSource.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -13,18 +13,19 @@ class TableModel : public QAbstractTableModel
     Q_DISABLE_COPY_MOVE(TableModel)
 
 public:
-    explicit TableModel(Table& table, QObject* parent = nullptr);
+    explicit TableModel(DataSource& source, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    Table& table() const { return m_table; }
+    DataSource& source() const { return m_source; }
 
 private:
     const QVariantList& record(int row) const;
+    Table* table() const;
 
-    Table& m_table;
+    DataSource& m_source;
     mutable QHash<int, QVariantList> m_cache; // lignes déjà lues depuis le dernier changement
 };

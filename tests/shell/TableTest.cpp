@@ -433,7 +433,8 @@ TEST_F(TableTest, ModelAndBoundBoxFollowTheCursor)
 {
     add(QStringLiteral("a"), 1);
     add(QStringLiteral("b"), 2);
-    TableModel model(table);
+    DataSource source(&table);
+    TableModel model(source);
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("NomProduit"));
     EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("b"));
@@ -443,7 +444,7 @@ TEST_F(TableTest, ModelAndBoundBoxFollowTheCursor)
     table.setFiltered(false);
 
     QLineEdit box;
-    FieldBinding binding(table, QStringLiteral("NomProduit"), &box);
+    FieldBinding binding(source, QStringLiteral("NomProduit"), &box);
     table.first();
     EXPECT_EQ(box.text(), QStringLiteral("a"));
     table.next();
@@ -453,6 +454,19 @@ TEST_F(TableTest, ModelAndBoundBoxFollowTheCursor)
     EXPECT_EQ(table.state(), Table::State::Edit);
     table.post();
     EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("bb"));
+
+    // La source désigne une autre table : la liste et la boîte la suivent, sans écriture possible.
+    Table query(QStringLiteral("tables/fiches"));
+    query.setReadOnly(true);
+    query.setContainsSearch(QStringLiteral("NomProduit"), QStringLiteral("A"));
+    query.open();
+    source.setDataSet(&query);
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(box.text(), QStringLiteral("a"));
+    box.setText(QStringLiteral("z"));
+    emit box.textEdited(box.text());
+    EXPECT_EQ(box.text(), QStringLiteral("a"));
+    EXPECT_EQ(query.state(), Table::State::Browse);
 }
 
 } // namespace
