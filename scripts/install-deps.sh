@@ -8,7 +8,7 @@ paquets=(
   qt6-webengine-dev qt6-charts-dev qt6-multimedia-dev
   libsqlite3-dev libcurl4-openssl-dev libsodium-dev libfreexl-dev libsane-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 poppler-utils
+  fonts-liberation2 poppler-utils zbar-tools
 )
 
 manquants=()

@@ -2,7 +2,9 @@
 
 #include "ui_TFicheProduit.h"
 
-TFicheProduit::TFicheProduit(QWidget* parent) : QDialog(parent), ui(new Ui::TFicheProduit)
+TFicheProduit::TFicheProduit(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TFicheProduit)
 {
     ui->setupUi(this);
 }

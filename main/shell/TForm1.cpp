@@ -1,6 +1,7 @@
 #include "main/shell/TForm1.h"
 
 #include "common/Dialogues.h"
+#include "main/sheets/OngletProduits.h"
 #include "main/shell/DemarrageArret.h"
 #include "ui_TForm1.h"
 
@@ -24,10 +25,17 @@ QCursor& curseurPerso()
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), m_cheminKalvo(QDir::currentPath()),
-      m_tables(m_cheminKalvo), m_sauvegarde(m_cheminKalvo)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::TForm1>())
+    , m_cheminKalvo(QDir::currentPath())
+    , m_tables(m_cheminKalvo)
+    , m_sauvegarde(m_cheminKalvo)
+    , DataSourceProduits(&m_tables.TableProduits)
 {
     ui->setupUi(this);
+    m_ongletProduits = new OngletProduits(m_tables, DataSourceProduits, ui->TabSheet2);
+    m_ongletCourant = ui->PageControl1->currentWidget();
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     // Taille fixe de la conception, centrée sur l'écran : elle ne suit pas la taille des polices.
     resize(1034, 723);
     if (const QScreen* ecran = QGuiApplication::primaryScreen())
@@ -113,6 +121,18 @@ void TForm1::RbButton23Click()
         m_sauvegarde.EnregistreCheminSauvegarde(ui->Edit14->text());
     } catch (const std::exception& e) {
         dialogues().erreur(QString::fromUtf8(e.what()));
+    }
+}
+
+// Changement d'onglet : l'onglet quitté puis l'onglet montré réagissent.
+void TForm1::PageControl1Change(int index)
+{
+    if (m_ongletCourant == ui->TabSheet2)
+        m_ongletProduits->TabSheet2Exit();
+    m_ongletCourant = ui->PageControl1->widget(index);
+    if (m_ongletCourant == ui->TabSheet2) {
+        m_ongletProduits->TabSheet2Show();
+        m_ongletProduits->TabSheet2Enter();
     }
 }
 

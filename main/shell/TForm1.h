@@ -3,12 +3,14 @@
 #pragma once
 
 #include "main/shell/CatalogueTables.h"
+#include "main/shell/DataSource.h"
 #include "main/shell/Sauvegarde.h"
 
 #include <QCursor>
 #include <QMainWindow>
 #include <memory>
 
+class OngletProduits;
 class QLabel;
 namespace Ui {
 class TForm1;
@@ -24,6 +26,7 @@ public:
     ~TForm1() override;
 
     CatalogueTables& tables() { return m_tables; }
+    OngletProduits& ongletProduits() const { return *m_ongletProduits; }
     Sauvegarde& sauvegarde() { return m_sauvegarde; }
     const QString& cheminKalvo() const { return m_cheminKalvo; }
     // Vrai quand la séquence de démarrage est allée jusqu'au bout.
@@ -49,12 +52,17 @@ private:
     void CheckBoxSaveClick();
     void RbButton23Click();
     void SauvegardeAvecProgression();
+    void PageControl1Change(int index);
 
     std::unique_ptr<Ui::TForm1> ui;
     QLabel* m_panneaux[2] = {};
     QString m_cheminKalvo;
     CatalogueTables m_tables;
     Sauvegarde m_sauvegarde;
+    // Les listes de fiches des onglets partagent cette source (fiches ou résultat de recherche).
+    DataSource DataSourceProduits;
+    OngletProduits* m_ongletProduits = nullptr;
+    QWidget* m_ongletCourant = nullptr;
     int m_fermetureDiscrete = 0;
     bool m_formShowFait = false;
     bool m_demarre = false;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringBuilder>
 #include <QStringList>
 #include <QVariant>
 #include <exception>
@@ -157,6 +158,11 @@ public:
     QVariant value(const QString& field) const;
     QString text(const QString& field) const; // texte affiché (dates jj/mm/aaaa, virgule décimale)
     void setValue(const QString& field, const QVariant& value);
+    // Pour qu'un texte composé (a + b) s'écrive sans conversion explicite.
+    template <typename A, typename B> void setValue(const QString& field, const QStringBuilder<A, B>& value)
+    {
+        setValue(field, QVariant(QString(value)));
+    }
     void clearValue(const QString& field);
     bool isNull(const QString& field) const { return value(field).isNull(); }
     // Lecture d'une ligne quelconque de l'ordre courant sans déplacer le curseur.

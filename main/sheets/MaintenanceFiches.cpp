@@ -1,0 +1,364 @@
+#include "main/sheets/MaintenanceFiches.h"
+
+#include "main/sheets/ValeursFiche.h"
+#include "main/shell/CatalogueTables.h"
+
+#include <QSet>
+#include <exception>
+#include <optional>
+
+namespace {
+
+const QString kNomProduit = QStringLiteral("NomProduit");
+const QString kNumProduit = QStringLiteral("NumProduit");
+
+bool enEdition(const Table& t)
+{
+    return t.state() == Table::State::Edit || t.state() == Table::State::Insert;
+}
+
+// Noms des visuels, repliés en minuscules comme les compare le moteur ; lus une fois par purge
+// pour éviter un parcours complet de visuels pour chaque fiche qui n'a pas de visuel.
+QSet<QString> nomsDesVisuels(Table& visuels)
+{
+    QSet<QString> noms;
+    const int colonne = visuels.fieldIndex(kNomProduit);
+    const int n = visuels.recordCount();
+    for (int ligne = 0; ligne < n; ++ligne)
+        noms.insert(visuels.valueAt(ligne, colonne).toString().toCaseFolded());
+    return noms;
+}
+
+// Place visuels sur le visuel nommé `nom`, sans égard à la casse : la clé exacte, indexée,
+// d'abord ; le parcours sans casse seulement quand il peut trouver quelque chose.
+bool trouveVisuel(Table& visuels, const QString& nom, const QSet<QString>* noms)
+{
+    if (visuels.locate(kNomProduit, nom))
+        return true;
+    if (noms && !noms->contains(nom.toCaseFolded()))
+        return false;
+    return visuels.locate(kNomProduit, nom, {.caseInsensitive = true});
+}
+
+bool supprimeVisuel(CatalogueTables& tables, const QSet<QString>* noms)
+{
+    if (tables.TableProduits.isEmpty())
+        return false;
+    if (!trouveVisuel(tables.TableVisuels, tables.TableProduits.text(kNomProduit), noms))
+        return false;
+    tables.TableVisuels2.emptyTable();
+    tables.BatchMove5();
+    tables.TableVisuels.remove();
+    return true;
+}
+
+bool supprimeFiche(CatalogueTables& tables, const QSet<QString>* noms)
+{
+    bool visuelOte = false;
+    try {
+        visuelOte = supprimeVisuel(tables, noms);
+    } catch (const std::exception&) {
+    }
+    try {
+        SupprimeFicheProduit2(tables);
+        return true;
+    } catch (const std::exception&) {
+        // La fiche reste : son visuel, gardé dans visuels2, lui revient.
+        if (visuelOte) {
+            try {
+                tables.BatchMove6();
+            } catch (const std::exception&) {
+            }
+        }
+        return false;
+    }
+}
+
+void ouvreSiFermee(Table& t)
+{
+    try {
+        t.open();
+    } catch (const std::exception&) {
+    }
+}
+
+// Transactions d'un lot de la purge, validées dans un ordre qui garde chaque fiche : les
+// archives (et les tampons) d'abord, puis les suppressions dans produits, puis dans visuels.
+// Si l'une ne peut pas commencer, aucune n'est prise : chaque écriture est alors validée seule,
+// dans l'ordre de la suppression d'une fiche.
+class LotPurge
+{
+public:
+    explicit LotPurge(CatalogueTables& tables)
+    {
+        Table* ordre[] = {&tables.TableArchives, &tables.TableProduits2, &tables.TableVisuels2,
+                          &tables.TableProduits, &tables.TableVisuels};
+        try {
+            for (Table* t : ordre)
+                m_transactions[m_nombre++].emplace(*t);
+        } catch (const std::exception&) {
+            --m_nombre;
+            annule();
+        }
+    }
+    ~LotPurge() { annule(); }
+    LotPurge(const LotPurge&) = delete;
+    LotPurge& operator=(const LotPurge&) = delete;
+
+    // Faux quand une validation a échoué : les transactions suivantes sont annulées.
+    bool valide()
+    {
+        try {
+            for (int i = 0; i < m_nombre; ++i)
+                m_transactions[i]->commit();
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void annule()
+    {
+        // Annulation dans l'ordre inverse ; une transaction validée ne fait plus rien.
+        while (m_nombre > 0)
+            m_transactions[--m_nombre].reset();
+    }
+
+    std::optional<Table::Transaction> m_transactions[5];
+    int m_nombre = 0;
+};
+
+constexpr int kFichesParLot = 500;
+
+} // namespace
+
+// ------------------------------------------------------------------- visuels
+
+bool SupprimeVisuel(CatalogueTables& tables)
+{
+    return supprimeVisuel(tables, nullptr);
+}
+
+QByteArray VisuelFicheCourante(CatalogueTables& tables)
+{
+    if (tables.TableProduits.isEmpty())
+        return {};
+    const QString numero = tables.TableProduits.text(kNumProduit);
+    if (!tables.TableVisuels.locate(kNumProduit, numero, {.caseInsensitive = true}))
+        return {};
+    return tables.TableVisuels.value(QStringLiteral("VisuelProduit")).toByteArray();
+}
+
+bool SupprimeVisuelCourant(CatalogueTables& tables)
+{
+    try {
+        tables.TableVisuels.remove();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ------------------------------------------------------ suppression, restauration
+
+void SupprimeFicheProduit2(CatalogueTables& tables)
+{
+    // produits2 est vidée sans être fermée : une transaction peut être ouverte sur elle.
+    try {
+        tables.TableProduits2.emptyTable();
+        tables.BatchMove2();
+    } catch (const std::exception&) {
+    }
+    tables.BatchMove9();
+    if (enEdition(tables.TableArchives))
+        tables.TableArchives.post();
+    tables.TableProduits.remove();
+}
+
+bool SupprimeFiche(CatalogueTables& tables)
+{
+    return supprimeFiche(tables, nullptr);
+}
+
+ResultatRestauration RestaureFiche(CatalogueTables& tables)
+{
+    ResultatRestauration resultat;
+    QString nom;
+    try {
+        Table& tampon = tables.TableProduits2;
+        const bool ouverte = tampon.isOpen();
+        tampon.open();
+        tampon.first();
+        nom = tampon.text(kNomProduit);
+        try {
+            resultat.fiche = tables.BatchMove3() > 0;
+        } catch (const std::exception&) {
+        }
+        if (!ouverte)
+            tampon.close();
+    } catch (const std::exception&) {
+    }
+    try {
+        resultat.visuel = tables.BatchMove6() > 0;
+    } catch (const std::exception&) {
+    }
+    if (resultat.fiche) {
+        try {
+            tables.TableProduits.locate(kNomProduit, nom);
+        } catch (const std::exception&) {
+        }
+    }
+    return resultat;
+}
+
+ResultatRestauration RecupereFiche(CatalogueTables& tables)
+{
+    ResultatRestauration resultat;
+    tables.TableProduits2.close();
+    tables.TableVisuels2.close();
+    // Un tampon n'est vidé que si sa copie a réussi : sinon la fiche ou son image serait perdue.
+    try {
+        resultat.fiche = tables.BatchMove3() > 0;
+        tables.TableProduits2.emptyTable();
+    } catch (const std::exception&) {
+    }
+    try {
+        resultat.visuel = tables.BatchMove6() > 0;
+        tables.TableVisuels2.emptyTable();
+    } catch (const std::exception&) {
+    }
+    return resultat;
+}
+
+// ------------------------------------------------------------------------ purge
+
+int PurgeFichesPerimees(CatalogueTables& tables, QDate aujourdhui,
+                        std::function<void(int fait, int total)> progression)
+{
+    Table& fiches = tables.TableProduits;
+    for (Table* t :
+         {&tables.TableProduits2, &tables.TableVisuels2, &tables.TableArchives, &tables.TableVisuels})
+        ouvreSiFermee(*t);
+    fiches.first();
+    const int total = fiches.recordCount();
+    int supprimees = 0;
+    int examinees = 0;
+    std::optional<QSet<QString>> nomsVisuels;
+    try {
+        nomsVisuels = nomsDesVisuels(tables.TableVisuels);
+    } catch (const std::exception&) {
+    }
+    const QSet<QString>* noms = nomsVisuels ? &*nomsVisuels : nullptr;
+
+    bool fini = fiches.eof();
+    while (!fini) {
+        LotPurge lot(tables);
+        int dansLot = 0;
+        while (!fini && dansLot < kFichesParLot) {
+            const QDate limite = fiches.value(QStringLiteral("DateLimite")).toDate();
+            ++examinees;
+            bool supprimee = false;
+            if (limite.isValid() && limite < aujourdhui) {
+                const int position = fiches.recNo();
+                supprimee = supprimeFiche(tables, noms);
+                if (supprimee) {
+                    ++dansLot;
+                    // Le curseur est sur la suivante, sauf quand la fiche ôtée était la dernière.
+                    fini = position >= fiches.recordCount();
+                }
+            }
+            if (!supprimee) {
+                fiches.next();
+                fini = fiches.eof();
+            }
+            if (progression)
+                progression(examinees, total);
+        }
+        if (!lot.valide())
+            break;
+        supprimees += dansLot;
+    }
+    return supprimees;
+}
+
+// -------------------------------------------------------------- fiche manuelle
+
+void CommenceFicheManuelle(CatalogueTables& tables, const ChoixFicheManuelle& choix)
+{
+    Table& fiches = tables.TableProduits;
+    fiches.last();
+    const int numOrdre = fiches.isEmpty() ? 0 : fiches.value(QStringLiteral("NumOrdre")).toInt();
+    fiches.insert();
+    AppliquePreuve(fiches, choix.preuve);
+    AppliqueTypeOffre(fiches, choix.typeOffre);
+    fiches.setValue(QStringLiteral("Cree"), QString(QStringLiteral("Fiche créé le : ") +
+                                                    choix.aujourdhui.toString(QStringLiteral("dd/MM/yyyy"))));
+    fiches.setValue(QStringLiteral("PrixEuro"), 0.0);
+    fiches.setValue(QStringLiteral("Timbre"), QStringLiteral("Timbre remboursé : sur demande"));
+    fiches.setValue(QStringLiteral("DateLimite"), QDate(1999, 11, 11));
+    fiches.setValue(QStringLiteral("Piece1"), QString(QStringLiteral("- ") + choix.pieceBancaire));
+    fiches.setValue(QStringLiteral("Piece2"), QStringLiteral("- le ticket, prix entouré"));
+    fiches.setValue(QStringLiteral("Piece3"), QStringLiteral("- code-barres découpé"));
+    fiches.setValue(QStringLiteral("Rayon"), QStringLiteral("Rayon "));
+    fiches.setValue(QStringLiteral("Preuve"), choix.preuve);
+    fiches.setValue(QStringLiteral("Reste"), choix.nbComptes);
+    fiches.setValue(kNumProduit, QString(QStringLiteral("FM") + QString::number(numOrdre + 1)));
+    fiches.setValue(QStringLiteral("Offre1"), choix.typeOffre);
+    // Toute nouvelle fiche reçoit la note 10.
+    fiches.setValue(QStringLiteral("Interet"), 10);
+}
+
+bool ValideFicheManuelle(CatalogueTables& tables)
+{
+    Table& fiches = tables.TableProduits;
+    if (!enEdition(fiches))
+        return false;
+    if (fiches.text(kNomProduit).isEmpty())
+        fiches.setValue(kNomProduit, QStringLiteral("XXXX"));
+    try {
+        fiches.post();
+        return true;
+    } catch (const std::exception&) {
+        // Une insertion refusée laissée en cours ferait échouer plus tard le premier déplacement.
+        fiches.cancel();
+        return false;
+    }
+}
+
+void AbandonneFicheManuelle(CatalogueTables& tables)
+{
+    if (tables.TableProduits.state() == Table::State::Insert)
+        tables.TableProduits.cancel();
+}
+
+// ---------------------------------------------------------------------- archives
+
+bool RestaureFicheArchivee(CatalogueTables& tables)
+{
+    try {
+        if (tables.BatchMove10() == 0)
+            return false;
+        tables.TableArchives.remove();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SupprimeFicheArchivee(CatalogueTables& tables)
+{
+    try {
+        // archives est mise en édition à l'ouverture : sur une table vide, c'est une insertion
+        // que remove() ne ferait qu'annuler.
+        Table& archives = tables.TableArchives;
+        if (enEdition(archives))
+            archives.cancel();
+        if (archives.isEmpty())
+            return false;
+        archives.remove();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}

@@ -1,0 +1,546 @@
+#include "main/sheets/OngletProduits.h"
+
+#include "common/Dialogues.h"
+#include "common/Horloge.h"
+#include "common/SettingsFile.h"
+#include "main/barcode/CodeBarreEan13.h"
+#include "main/sheets/MaintenanceFiches.h"
+#include "main/sheets/ValeursFiche.h"
+#include "main/shell/CatalogueTables.h"
+#include "main/shell/FieldBinding.h"
+#include "main/shell/ListeLiee.h"
+#include "ui_OngletProduits.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProgressDialog>
+
+namespace {
+
+const QString kAttention = QStringLiteral("Attention !");
+
+// Exécute une étape gardée : son échec n'empêche pas la suivante.
+template <typename Etape> void garde(Etape etape)
+{
+    try {
+        etape();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+OngletProduits::OngletProduits(CatalogueTables& tables, DataSource& DataSourceProduits, QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::OngletProduits>())
+    , m_tables(tables)
+    , m_source(DataSourceProduits)
+    , m_imageCodeBarre(CodeBarreEan13::NouvelleImage())
+{
+    ui->setupUi(this);
+    ui->ComboBox2->addItems(ValeursFiche::ChoixPreuve());
+    ui->ComboBox3->addItems(ValeursFiche::ChoixTypeOffre());
+    ui->ComboBox2->hide();
+    ui->ComboBox3->hide();
+    ui->BitBtn43->hide();
+    ui->BitBtn43->setEnabled(false);
+    ui->RadioButton5->setChecked(true);
+
+    // Chaque boîte de la fiche montre et modifie son champ de la fiche courante.
+    const std::pair<QWidget*, const char*> liens[] = {
+        {ui->DBMemo2, "NomProduit"},
+        {ui->DBMemo3, "Offre1"},
+        {ui->DBEditTyOffre, "TyOffre"},
+        {ui->DBEditCree, "Cree"},
+        {ui->DBEditPiece1, "Piece1"},
+        {ui->DBEditPiece2, "Piece2"},
+        {ui->DBEditPiece3, "Piece3"},
+        {ui->DBEditPiece4, "Piece4"},
+        {ui->DBEditPiece5, "Piece5"},
+        {ui->DBMemo1, "Remarques"},
+        {ui->DBMemo4, "Offre2"},
+        {ui->DBEdit2, "Preuve"},
+        {ui->DBEditDateLimite, "DateLimite"},
+        {ui->DBEditTimbre, "Timbre"},
+        {ui->DBEditRayon, "Rayon"},
+        {ui->DBEditPrixIndi, "PrixIndi"},
+        {ui->DBEditPrixEuro, "PrixEuro"},
+        {ui->DBEditPrixFranc, "PrixFranc"},
+        {ui->DBEditEnseigne, "Enseigne"},
+        {ui->DBEditNumProduit, "NumProduit"},
+        {ui->DBEditReste, "Reste"},
+        {ui->DBEdit48, "Interet"},
+        {ui->DBEditAdresse1, "Adresse1"},
+        {ui->DBEditAdresse2, "Adresse2"},
+        {ui->DBEditAdresse3, "Adresse3"},
+        {ui->DBEditAdresse4, "Adresse4"},
+        {ui->DBEditAdresse5, "Adresse5"},
+        {ui->DBEditAdresse6, "Adresse6"},
+        {ui->DBEdit13, "Gencod1"},
+        {ui->DBEdit14, "Gencod2"},
+        {ui->DBEdit15, "Gencod3"},
+        {ui->DBEdit16, "Gencod4"},
+        {ui->DBEdit23, "GencodDefaut"},
+        {ui->DBImage1, "ImageGencod"},
+    };
+    for (const auto& [boite, champ] : liens) {
+        auto* lien = new FieldBinding(m_source, QLatin1String(champ), boite);
+        connect(lien, &FieldBinding::failed, this,
+                [](const QString& message) { dialogues().erreur(message); });
+    }
+
+    m_liste = new ListeLiee(m_source, QStringLiteral("NomProduit"), ui->DBLookupListBox2);
+    connect(m_liste, &ListeLiee::choisi, this, &OngletProduits::DBLookupListBox2Click);
+    connect(ui->RadioButton4, &QRadioButton::clicked, this, &OngletProduits::RadioButton4Click);
+    connect(ui->RadioButton5, &QRadioButton::clicked, this, &OngletProduits::RadioButton5Click);
+    connect(ui->RadioButton6, &QRadioButton::clicked, this, &OngletProduits::RadioButton6Click);
+    connect(ui->RadioButton12, &QRadioButton::clicked, this, &OngletProduits::RadioButton12Click);
+    connect(ui->BitBtn11, &QPushButton::clicked, this, &OngletProduits::BitBtn11Click);
+    connect(ui->BitBtn80, &QPushButton::clicked, this, &OngletProduits::BitBtn80Click);
+    connect(ui->BitBtn43, &QPushButton::clicked, this, &OngletProduits::BitBtn43Click);
+    connect(ui->BitBtn5, &QPushButton::clicked, this, &OngletProduits::BitBtn5Click);
+    connect(ui->BitBtn45, &QPushButton::clicked, this, &OngletProduits::BitBtn45Click);
+    connect(ui->RbButton38, &QPushButton::clicked, this, &OngletProduits::RbButton38Click);
+    connect(ui->ComboBox2, &QComboBox::activated, this, &OngletProduits::ComboBox2Change);
+    connect(ui->ComboBox3, &QComboBox::activated, this, &OngletProduits::ComboBox3Change);
+    connect(ui->DBEdit48, &QLineEdit::editingFinished, this, &OngletProduits::DBEdit48Exit);
+    connect(ui->DBEdit2, &QLineEdit::textChanged, this, &OngletProduits::DBEdit2Change);
+
+    // Entrée dans la boîte de recherche lance la recherche sans être transmise à la boîte.
+    ui->Edit4->installEventFilter(this);
+    ui->Image7->installEventFilter(this);
+    for (QLineEdit* boite : {ui->DBEdit13, ui->DBEdit14, ui->DBEdit15, ui->DBEdit16, ui->DBEdit23})
+        boite->installEventFilter(this);
+}
+
+OngletProduits::~OngletProduits() = default;
+
+Table& OngletProduits::fiches() const
+{
+    return m_source.dataSet() ? *m_source.dataSet() : m_tables.TableProduits;
+}
+
+bool OngletProduits::eventFilter(QObject* objet, QEvent* event)
+{
+    if (objet == ui->Edit4 && event->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(event)->key();
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            BitBtn11Click();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        if (objet == ui->Image7) {
+            TailleImage3();
+            return true;
+        }
+        if (auto* boite = qobject_cast<QLineEdit*>(objet)) {
+            GencodDblClick(boite);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objet, event);
+}
+
+// ------------------------------------------------------------------ ordres
+
+void OngletProduits::trie(const QString& index, const QString& legende)
+{
+    try {
+        m_source.setDataSet(&m_tables.TableProduits);
+        m_tables.TableProduits.setIndexName(index);
+        ui->Panel5->setText(legende);
+        m_tables.TableProduits.first();
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+    }
+    ActiveBoutons();
+    ui->Panel4->setToolTip(QStringLiteral("Les données de la fiche produit sont modifiables"));
+}
+
+void OngletProduits::RadioButton4Click()
+{
+    trie(QStringLiteral("idxNumOrdre"), QStringLiteral("   Liste des offres (nouveautés)"));
+}
+
+void OngletProduits::RadioButton5Click()
+{
+    trie(QStringLiteral("idxNomProduit"), QStringLiteral("   Liste des offres (alphabétique)"));
+}
+
+void OngletProduits::RadioButton6Click()
+{
+    trie(QStringLiteral("idxDateLimite"), QStringLiteral("   Liste des offres (urgentes)"));
+}
+
+void OngletProduits::RadioButton12Click()
+{
+    trie(QStringLiteral("idxInteret"), QStringLiteral("   Liste des offres (par côte)"));
+}
+
+void OngletProduits::ActiveBoutons()
+{
+    ui->BitBtn5->setEnabled(true);
+    ui->BitBtn80->setEnabled(true);
+    ui->RbButton31->setEnabled(true);
+    m_modeRecherche = 0;
+}
+
+void OngletProduits::NeutraliseBoutons()
+{
+    ui->BitBtn80->setEnabled(false);
+    ui->RbButton31->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- recherche
+
+void OngletProduits::BitBtn11Click()
+{
+    try {
+        m_tables.RechercheProduits(ui->Edit4->text());
+        m_source.setDataSet(&m_tables.Query1);
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+        return;
+    }
+    NeutraliseBoutons();
+    m_modeRecherche = 1;
+    ui->Panel4->setToolTip(
+        QStringLiteral("Actuellement, les données de la fiche produit ne sont pas modifiables"));
+}
+
+// ------------------------------------------------------------- choix d'une fiche
+
+void OngletProduits::DBLookupListBox2Click()
+{
+    Table& t = fiches();
+    garde([&] { m_derniereFiche = t.text(QStringLiteral("NomProduit")); });
+    garde([&] { m_tables.TableProduits.open(); });
+    if (t.isOpen() && t.isEmpty()) {
+        dialogues().information(
+            kAttention, QStringLiteral("La table produits est vide, chargez des produits dans l'onglet Web"));
+    } else {
+        ui->ComboBox2->hide();
+        ui->ComboBox3->hide();
+        if (m_etatFicheManuelle == 1) {
+            // La fiche manuelle non validée est abandonnée.
+            garde([&] { AbandonneFicheManuelle(m_tables); });
+            termineFicheManuelle();
+        }
+        // Une fiche choisie dans un résultat de recherche devient aussi la fiche courante des
+        // fiches : visuel, code-barre et fenêtre de fiche la suivent.
+        if (&t != &m_tables.TableProduits)
+            garde([&] {
+                m_tables.TableProduits.locate(QStringLiteral("NomProduit"),
+                                              t.value(QStringLiteral("NomProduit")));
+            });
+        AfficheVisuel();
+        disposeRemarques();
+        MajMemoPreuve();
+    }
+    garde([&] { m_derniereFiche = fiches().text(QStringLiteral("NomProduit")); });
+    ui->BitBtn80->show();
+    ui->BitBtn43->hide();
+}
+
+void OngletProduits::disposeRemarques()
+{
+    bool avecPieces = false;
+    garde([&] { avecPieces = !fiches().text(QStringLiteral("Piece1")).isEmpty(); });
+    ui->DBMemo1->setGeometry(ui->DBMemo1->x(), avecPieces ? 475 : 140, ui->DBMemo1->width(),
+                             avecPieces ? 185 : 513);
+    ui->DBMemo1->raise();
+}
+
+void OngletProduits::MajMemoPreuve()
+{
+    QString preuve;
+    try {
+        preuve = fiches().text(QStringLiteral("Preuve"));
+    } catch (const EngineError&) {
+        preuve = ui->DBEdit2->text();
+    }
+    if (const auto bandeau = ::MajMemoPreuve(preuve)) {
+        ui->MemoPreuve->setText(bandeau->texte);
+        QPalette palette = ui->MemoPreuve->palette();
+        palette.setColor(QPalette::Window, bandeau->couleur);
+        ui->MemoPreuve->setPalette(palette);
+    }
+    ui->MemoPreuve->show();
+}
+
+void OngletProduits::DBEdit2Change()
+{
+    ui->MemoPreuve->show();
+}
+
+void OngletProduits::ComboBox2Change()
+{
+    const QString choix = ui->ComboBox2->currentText();
+    ui->MemoPreuve->setText(choix);
+    try {
+        Table& t = fiches();
+        if (t.state() == Table::State::Browse)
+            t.edit();
+        AppliquePreuve(t, choix);
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+    }
+}
+
+void OngletProduits::ComboBox3Change()
+{
+    try {
+        Table& t = fiches();
+        if (t.state() == Table::State::Browse)
+            t.edit();
+        AppliqueTypeOffre(t, ui->ComboBox3->currentText());
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+    }
+}
+
+void OngletProduits::DBEdit48Exit()
+{
+    try {
+        ::DBEdit48Exit(m_tables.TableProduits);
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+    }
+}
+
+// ------------------------------------------------------------------ visuel
+
+void OngletProduits::AfficheVisuel()
+{
+    ui->Image7->setPixmap(QPixmap());
+    QByteArray octets;
+    garde([&] { octets = VisuelFicheCourante(m_tables); });
+    QPixmap image;
+    if (!octets.isEmpty() && image.loadFromData(octets))
+        ui->Image7->setPixmap(image);
+}
+
+void OngletProduits::RbButton38Click()
+{
+    try {
+        SupprimeVisuelCourant(m_tables);
+    } catch (const EngineError&) {
+        return;
+    }
+    ui->Image7->setPixmap(QPixmap());
+    ui->Panel16->update();
+}
+
+void OngletProduits::TailleImage3()
+{
+    const bool petit = ui->Image7->height() == 200;
+    ui->Panel16->resize(petit ? QSize(542, 602) : QSize(182, 202));
+    ui->Image7->resize(petit ? QSize(540, 600) : QSize(180, 200));
+    if (petit)
+        ui->Panel16->raise();
+}
+
+void OngletProduits::TailleImage4()
+{
+    ui->Panel16->resize(182, 202);
+    ui->Image7->resize(180, 200);
+}
+
+// --------------------------------------------------------------- code-barre
+
+QByteArray OngletProduits::AfficheLeGencod()
+{
+    QString code = QStringLiteral("0000000000000");
+    garde([&] { code = m_tables.TableProduits.text(QStringLiteral("GencodDefaut")); });
+    ui->DBImage1->hide();
+    ui->DBImage1->setPixmap(QPixmap());
+    const QByteArray octets = ImageGencodPour(code, m_imageCodeBarre);
+    if (!octets.isEmpty()) {
+        ui->ImageCodeBarre->setPixmap(QPixmap::fromImage(m_imageCodeBarre));
+        ui->DBImage1->setPixmap(QPixmap::fromImage(m_imageCodeBarre));
+    }
+    ui->DBImage1->show();
+    return octets;
+}
+
+void OngletProduits::GencodDblClick(QLineEdit* boite)
+{
+    Table& t = m_tables.TableProduits;
+    const QString code = EpureChaine(boite->text());
+    try {
+        t.edit();
+        t.setValue(QStringLiteral("GencodDefaut"), code);
+        t.post();
+        const QByteArray image = AfficheLeGencod();
+        t.edit();
+        t.setValue(QStringLiteral("ImageGencod"), image);
+        t.post();
+    } catch (const std::exception& e) {
+        garde([&] { t.cancel(); });
+        dialogues().erreur(QString::fromUtf8(e.what()));
+    }
+}
+
+// ------------------------------------------------------- suppression, restauration
+
+void OngletProduits::BitBtn80Click()
+{
+    DBLookupListBox2Click();
+    const QString nom = fiches().isOpen() ? fiches().text(QStringLiteral("NomProduit")) : QString();
+    if (dialogues().question(kAttention,
+                             QStringLiteral("Supprimer la fiche ") + nom + QStringLiteral(" ?"))) {
+        if (SupprimeFiche(m_tables)) {
+            ui->BitBtn43->setEnabled(true);
+            emit tamponRestaurationChange(true);
+        }
+        AfficheVisuel();
+    }
+    termineFicheManuelle();
+    ui->BitBtn43->show();
+    ui->BitBtn80->hide();
+}
+
+void OngletProduits::BitBtn43Click()
+{
+    ui->BitBtn43->hide();
+    ui->BitBtn80->show();
+    RestaureFiche(m_tables);
+    ui->BitBtn43->setEnabled(false);
+    emit tamponRestaurationChange(false);
+    DBLookupListBox2Click();
+}
+
+void OngletProduits::BitBtn5Click()
+{
+    QProgressDialog progression(QStringLiteral("Suppression des fiches périmées..."), QString(), 0, 0, this);
+    progression.setWindowTitle(QStringLiteral("Suppimer fiches périmées"));
+    progression.setWindowModality(Qt::WindowModal);
+    progression.setMinimumDuration(500);
+    int nombre = 0;
+    try {
+        nombre = PurgeFichesPerimees(m_tables, Horloge::aujourdhui(), [&](int fait, int total) {
+            progression.setMaximum(total);
+            progression.setValue(fait);
+            QCoreApplication::processEvents();
+        });
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+    }
+    progression.reset();
+    // Le tampon ne garde que la dernière fiche purgée : pas de restauration proposée.
+    ui->BitBtn43->setEnabled(false);
+    AfficheVisuel();
+    dialogues().information(QStringLiteral("Terminé !"),
+                            QString::number(nombre) + QStringLiteral(" fiche(s) ont été supprimées."));
+}
+
+// ------------------------------------------------------------- fiche manuelle
+
+void OngletProduits::termineFicheManuelle()
+{
+    m_etatFicheManuelle = 0;
+    ui->BitBtn45->setText(QStringLiteral("Ajouter fiche manuelle"));
+    ui->BitBtn45->setToolTip(QStringLiteral("Ajouter fiche manuelle"));
+}
+
+void OngletProduits::BitBtn45Click()
+{
+    Table& t = m_tables.TableProduits;
+    if (m_etatFicheManuelle == 0) {
+        ui->ComboBox2->show();
+        ui->ComboBox3->show();
+        ui->DBMemo3->hide();
+        m_source.setDataSet(&t);
+        // Document bancaire par défaut : RIB tant que le réglage ne dit pas RIP.
+        const auto rib = SettingsFile(QDir::currentPath(), QStringLiteral("params/ribsav.txt")).read();
+        const QString document = rib && SettingsFile::line(*rib, 0) == QLatin1String("RIP")
+                                     ? QStringLiteral("RIP")
+                                     : QStringLiteral("RIB");
+        int nbComptes = 0;
+        garde([&] {
+            if (m_tables.TableComptes.isOpen() && !m_tables.TableComptes.isEmpty())
+                nbComptes = m_tables.TableComptes.value(QStringLiteral("NbComptes")).toInt();
+        });
+        try {
+            CommenceFicheManuelle(m_tables, {ui->ComboBox2->currentText(), ui->ComboBox3->currentText(),
+                                             document, nbComptes, Horloge::aujourdhui()});
+        } catch (const EngineError& e) {
+            dialogues().erreur(e.message());
+            return;
+        }
+        ui->MemoPreuve->setText(ui->ComboBox2->currentText());
+        ui->BitBtn45->setText(QStringLiteral("Valider fiche manuelle"));
+        ui->BitBtn45->setToolTip(QStringLiteral("Valider fiche manuelle"));
+        m_etatFicheManuelle = 1;
+        ui->DBMemo2->setStyleSheet(QStringLiteral("background: white"));
+        ui->DBMemo2->setFocus();
+        return;
+    }
+    termineFicheManuelle();
+    ui->ComboBox2->hide();
+    ui->ComboBox3->hide();
+    ui->DBMemo3->show();
+    ui->MemoPreuve->show();
+    ValideFicheManuelle(m_tables);
+}
+
+// ------------------------------------------------------------------ l'onglet
+
+void OngletProduits::TabSheet2Show()
+{
+    try {
+        m_tables.TableProduits.open();
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+        return;
+    }
+    garde([&] { ui->RbButton31->setEnabled(true); });
+    garde([&] { AfficheVisuel(); });
+    garde([&] {
+        Table& t = fiches();
+        if (m_derniereFiche.isEmpty() ||
+            !t.locate(QStringLiteral("NomProduit"), m_derniereFiche, {.caseInsensitive = true}))
+            t.first();
+    });
+    garde([&] { DBLookupListBox2Click(); });
+    garde([&] {
+        Table& t = m_tables.TableProduits;
+        if (!t.isEmpty() && t.isNull(QStringLiteral("NomProduit")))
+            t.remove();
+    });
+    garde([&] { disposeRemarques(); });
+    garde([&] {
+        if (!ui->RadioButton5->isChecked()) {
+            ui->RadioButton5->setChecked(true);
+            RadioButton5Click();
+        }
+    });
+    garde([&] {
+        m_tables.TableProduits.open();
+        m_tables.TableVisuels.open();
+        TailleImage4();
+        AfficheVisuel();
+    });
+    garde([&] { termineFicheManuelle(); });
+}
+
+void OngletProduits::TabSheet2Enter()
+{
+    ui->RbButton31->setEnabled(true);
+}
+
+void OngletProduits::TabSheet2Exit()
+{
+    garde([&] {
+        Table& t = m_tables.TableProduits;
+        if (t.isOpen() && t.state() != Table::State::Browse)
+            t.post();
+    });
+    termineFicheManuelle();
+    ui->ComboBox2->hide();
+    ui->ComboBox3->hide();
+    ui->MemoPreuve->show();
+    ui->RbButton31->setText(QStringLiteral("Edition fiche"));
+}

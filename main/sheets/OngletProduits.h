@@ -1,0 +1,87 @@
+// Onglet « Produits » : liste des fiches avec ses ordres et sa recherche, fiche complète
+// liée à la fiche courante, visuel, code-barre et outils (suppression, restauration,
+// purge des fiches périmées, fiche manuelle).
+#pragma once
+
+#include "main/shell/DataSource.h"
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+class CatalogueTables;
+class FieldBinding;
+class ListeLiee;
+class QLineEdit;
+namespace Ui {
+class OngletProduits;
+}
+
+class OngletProduits : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OngletProduits)
+
+public:
+    // `DataSourceProduits` est partagée avec les listes des autres onglets.
+    OngletProduits(CatalogueTables& tables, DataSource& DataSourceProduits, QWidget* parent = nullptr);
+    ~OngletProduits() override;
+
+    // Dernière fiche choisie, commune aux onglets et à la fenêtre de fiche.
+    const QString& derniereFiche() const { return m_derniereFiche; }
+    bool modeRecherche() const { return m_modeRecherche == 1; }
+    bool ficheManuelleEnCours() const { return m_etatFicheManuelle == 1; }
+
+    void TabSheet2Show();
+    void TabSheet2Enter();
+    void TabSheet2Exit();
+
+    void DBLookupListBox2Click();
+    void RadioButton4Click();
+    void RadioButton5Click();
+    void RadioButton6Click();
+    void RadioButton12Click();
+    void BitBtn11Click();
+    void BitBtn80Click();
+    void BitBtn43Click();
+    void BitBtn5Click();
+    void BitBtn45Click();
+    void RbButton38Click();
+    void ComboBox2Change();
+    void ComboBox3Change();
+    void DBEdit48Exit();
+    void DBEdit2Change();
+    void ActiveBoutons();
+    void NeutraliseBoutons();
+    void MajMemoPreuve();
+    void AfficheVisuel();
+    // Dessine le code-barre par défaut de la fiche ; rend l'image à ranger (vide : aucun).
+    QByteArray AfficheLeGencod();
+    // Double-clic sur une boîte de code-barre (Gencod1 à 4, GencodDefaut).
+    void GencodDblClick(QLineEdit* boite);
+    void TailleImage3();
+    void TailleImage4();
+
+signals:
+    // Le tampon de restauration (dernière fiche supprimée) est plein ou vide.
+    void tamponRestaurationChange(bool plein);
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    Table& fiches() const;
+    void trie(const QString& index, const QString& legende);
+    void disposeRemarques();
+    void termineFicheManuelle();
+
+    std::unique_ptr<Ui::OngletProduits> ui;
+    CatalogueTables& m_tables;
+    DataSource& m_source;
+    ListeLiee* m_liste = nullptr;
+    QImage m_imageCodeBarre;
+    QString m_derniereFiche;
+    int m_modeRecherche = 0;     // Tag de RbPanel47
+    int m_etatFicheManuelle = 0; // Tag de BitBtn45
+    QWidget* m_boiteImages = nullptr;
+};

@@ -1,0 +1,448 @@
+#include "main/sheets/MaintenanceFiches.h"
+
+#include "main/sheets/ValeursFiche.h"
+#include "main/shell/CatalogueTables.h"
+#include "support/TestAppFolder.h"
+#include "support/TestText.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+const QDate kAujourdhui(2024, 3, 15);
+
+struct Catalogue
+{
+    TestAppFolder dossier;
+    std::unique_ptr<CatalogueTables> tables;
+
+    Catalogue()
+    {
+        QDir().mkpath(QStringLiteral("tables"));
+        tables = std::make_unique<CatalogueTables>(dossier.path());
+        tables->OuvreTables();
+    }
+    CatalogueTables& t() { return *tables; }
+
+    void ajouteFiche(const QString& nom, QDate limite = {}, const QString& numero = {},
+                     const QString& remarques = {})
+    {
+        Table& f = t().TableProduits;
+        f.append();
+        f.setValue(QStringLiteral("NomProduit"), nom);
+        f.setValue(QStringLiteral("DateLimite"), limite);
+        f.setValue(QStringLiteral("NumProduit"), numero);
+        f.setValue(QStringLiteral("Remarques"), remarques);
+        f.post();
+    }
+
+    void ajouteVisuel(const QString& nom, const QString& numero, const QByteArray& image)
+    {
+        Table& v = t().TableVisuels;
+        v.append();
+        v.setValue(QStringLiteral("NomProduit"), nom);
+        v.setValue(QStringLiteral("NumProduit"), numero);
+        v.setValue(QStringLiteral("VisuelProduit"), image);
+        v.post();
+    }
+
+    void vaSur(const QString& nom)
+    {
+        ASSERT_TRUE(t().TableProduits.locate(QStringLiteral("NomProduit"), nom)) << nom.toStdString();
+    }
+
+    // Déclencheur qui refuse dans archives l'ajout d'une fiche de ce nom.
+    void refuseDansArchives(const char* nom)
+    {
+        t().TableArchives.close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(t().TableArchives.filePath().toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray sql =
+            QByteArray("CREATE TRIGGER refus BEFORE INSERT ON donnees WHEN NEW.NomProduit = '") + nom +
+            "' BEGIN SELECT RAISE(ABORT, 'refus'); END";
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        t().TableArchives.open();
+    }
+};
+
+QStringList noms(Table& table)
+{
+    QStringList result;
+    for (int i = 0; i < table.recordCount(); ++i)
+        result << table.valueAt(i, table.fieldIndex(QStringLiteral("NomProduit"))).toString();
+    return result;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------- visuels
+
+TEST(MaintenanceFiches, SupprimeVisuelSansEgardALaCasse)
+{
+    Catalogue c;
+    c.ajouteFiche(QStringLiteral("YAOURT"));
+    c.ajouteVisuel(QStringLiteral("yaourt"), QStringLiteral("12"), "image du yaourt");
+    c.ajouteVisuel(QStringLiteral("Lait"), QStringLiteral("13"), "image du lait");
+    c.vaSur(QStringLiteral("YAOURT"));
+
+    EXPECT_TRUE(SupprimeVisuel(c.t()));
+    EXPECT_EQ(noms(c.t().TableVisuels), strings({"Lait"}));
+    EXPECT_EQ(noms(c.t().TableVisuels2), strings({"yaourt"}));
+    EXPECT_EQ(c.t().TableVisuels2.value(QStringLiteral("VisuelProduit")).toByteArray(), "image du yaourt");
+
+    // Une fiche sans visuel ne touche pas au tampon.
+    EXPECT_FALSE(SupprimeVisuel(c.t()));
+    EXPECT_EQ(noms(c.t().TableVisuels2), strings({"yaourt"}));
+}
+
+TEST(MaintenanceFiches, VisuelDeLaFicheParSonNumero)
+{
+    Catalogue c;
+    c.ajouteFiche(QStringLiteral("Lait"), {}, QStringLiteral("fm3"));
+    c.ajouteFiche(QStringLiteral("Pain"), {}, QStringLiteral("77"));
+    c.ajouteVisuel(QStringLiteral("Autre nom"), QStringLiteral("FM3"), "image FM3");
+    c.vaSur(QStringLiteral("Lait"));
+    EXPECT_EQ(VisuelFicheCourante(c.t()), "image FM3");
+    c.vaSur(QStringLiteral("Pain"));
+    EXPECT_TRUE(VisuelFicheCourante(c.t()).isEmpty());
+}
+
+TEST(MaintenanceFiches, SupprimeVisuelCourant)
+{
+    Catalogue c;
+    EXPECT_FALSE(SupprimeVisuelCourant(c.t()));
+    c.ajouteVisuel(QStringLiteral("Lait"), QStringLiteral("1"), "image");
+    EXPECT_TRUE(SupprimeVisuelCourant(c.t()));
+    EXPECT_EQ(c.t().TableVisuels.recordCount(), 0);
+    EXPECT_EQ(c.t().TableVisuels2.recordCount(), 0);
+}
+
+// ------------------------------------------------------ suppression, restauration
+
+TEST(MaintenanceFiches, SuppressionArchiveEtPasseALaSuivante)
+{
+    Catalogue c;
+    for (const char* nom : {"Beurre", "Café", "Lait"})
+        c.ajouteFiche(QString::fromUtf8(nom));
+    c.vaSur(QStringLiteral("Café"));
+
+    EXPECT_TRUE(SupprimeFiche(c.t()));
+    EXPECT_EQ(noms(c.t().TableProduits), strings({"Beurre", "Lait"}));
+    EXPECT_EQ(c.t().TableProduits.text(QStringLiteral("NomProduit")), QStringLiteral("Lait"));
+    EXPECT_EQ(noms(c.t().TableArchives), strings({"Café"}));
+    EXPECT_EQ(noms(c.t().TableProduits2), strings({"Café"}));
+}
+
+TEST(MaintenanceFiches, SuppressionPuisRestaurationRendLeVisuel)
+{
+    Catalogue c;
+    c.ajouteFiche(QStringLiteral("Beurre"), {}, QStringLiteral("1"));
+    c.ajouteFiche(QStringLiteral("Lait"), {}, QStringLiteral("2"));
+    c.ajouteVisuel(QStringLiteral("Lait"), QStringLiteral("2"), "image du lait");
+    c.vaSur(QStringLiteral("Lait"));
+
+    EXPECT_TRUE(SupprimeFiche(c.t()));
+    EXPECT_EQ(c.t().TableVisuels.recordCount(), 0);
+
+    const ResultatRestauration r = RestaureFiche(c.t());
+    EXPECT_TRUE(r.fiche);
+    EXPECT_TRUE(r.visuel);
+    EXPECT_EQ(noms(c.t().TableProduits), strings({"Beurre", "Lait"}));
+    EXPECT_EQ(c.t().TableProduits.text(QStringLiteral("NomProduit")), QStringLiteral("Lait"));
+    EXPECT_EQ(VisuelFicheCourante(c.t()), "image du lait");
+}
+
+TEST(MaintenanceFiches, SuppressionRemplaceLaFicheArchiveeDeMemeNom)
+{
+    Catalogue c;
+    Table& a = c.t().TableArchives;
+    a.append();
+    a.setValue(QStringLiteral("NomProduit"), QStringLiteral("Lait"));
+    a.setValue(QStringLiteral("Remarques"), QStringLiteral("ancienne"));
+    a.post();
+    c.ajouteFiche(QStringLiteral("Lait"), {}, {}, QStringLiteral("nouvelle"));
+
+    EXPECT_TRUE(SupprimeFiche(c.t()));
+    EXPECT_EQ(noms(a), strings({"Lait"}));
+    a.first();
+    EXPECT_EQ(a.text(QStringLiteral("Remarques")), QStringLiteral("nouvelle"));
+    EXPECT_EQ(c.t().TableProduits.recordCount(), 0);
+}
+
+TEST(MaintenanceFiches, ArchivesEnLectureSeuleLaFicheEtSonVisuelRestent)
+{
+    Catalogue c;
+    c.ajouteFiche(QStringLiteral("Lait"), kAujourdhui.addDays(-3), QStringLiteral("2"));
+    c.ajouteVisuel(QStringLiteral("Lait"), QStringLiteral("2"), "image du lait");
+    c.t().TableArchives.close();
+    c.t().TableArchives.setReadOnly(true);
+    c.t().TableArchives.open();
+
+    EXPECT_FALSE(SupprimeFiche(c.t()));
+    EXPECT_EQ(noms(c.t().TableProduits), strings({"Lait"}));
+    EXPECT_EQ(noms(c.t().TableVisuels), strings({"Lait"}));
+    EXPECT_EQ(PurgeFichesPerimees(c.t(), kAujourdhui), 0);
+    EXPECT_EQ(noms(c.t().TableProduits), strings({"Lait"}));
+    EXPECT_EQ(VisuelFicheCourante(c.t()), "image du lait");
+}
+
+TEST(MaintenanceFiches, RecupereFicheVideLeTampon)
+{
+    Catalogue c;
+    c.ajouteFiche(QStringLiteral("Lait"), {}, QStringLiteral("2"));
+    c.ajouteVisuel(QStringLiteral("Lait"), QStringLiteral("2"), "image du lait");
+    ASSERT_TRUE(SupprimeFiche(c.t()));
+
+    const ResultatRestauration r = RecupereFiche(c.t());
+    EXPECT_TRUE(r.fiche);
+    EXPECT_TRUE(r.visuel);
+    EXPECT_EQ(noms(c.t().TableProduits), strings({"Lait"}));
+    EXPECT_EQ(noms(c.t().TableVisuels), strings({"Lait"}));
+    c.t().TableProduits2.open();
+    c.t().TableVisuels2.open();
+    EXPECT_EQ(c.t().TableProduits2.recordCount(), 0);
+    EXPECT_EQ(c.t().TableVisuels2.recordCount(), 0);
+}
+
+TEST(MaintenanceFiches, RecupereFicheRefuseeGardeLeTampon)
+{
+    Catalogue c;
+    c.ajouteFiche(QStringLiteral("Lait"));
+    ASSERT_TRUE(SupprimeFiche(c.t()));
+    c.ajouteFiche(QStringLiteral("Lait"), {}, {}, QStringLiteral("refaite"));
+
+    EXPECT_FALSE(RecupereFiche(c.t()).fiche);
+    c.t().TableProduits2.open();
+    EXPECT_EQ(noms(c.t().TableProduits2), strings({"Lait"}));
+}
+
+// ------------------------------------------------------------------------ purge
+
+TEST(MaintenanceFiches, PurgeDeTroisFichesPerimees)
+{
+    Catalogue c;
+    c.ajouteFiche(QStringLiteral("A périmée"), kAujourdhui.addDays(-1), QStringLiteral("1"));
+    c.ajouteFiche(QStringLiteral("B du jour"), kAujourdhui, QStringLiteral("2"));
+    c.ajouteFiche(QStringLiteral("C périmée"), kAujourdhui.addDays(-400), QStringLiteral("3"));
+    c.ajouteFiche(QStringLiteral("D sans date"), {}, QStringLiteral("4"));
+    c.ajouteFiche(QStringLiteral("E périmée"), kAujourdhui.addDays(-10), QStringLiteral("5"));
+    c.ajouteFiche(QStringLiteral("F à venir"), kAujourdhui.addDays(1), QStringLiteral("6"));
+    c.ajouteFiche(QStringLiteral("G périmée"), kAujourdhui.addDays(-2), QStringLiteral("7"));
+    c.ajouteVisuel(QStringLiteral("G périmée"), QStringLiteral("7"), "image G");
+    c.ajouteVisuel(QStringLiteral("A périmée"), QStringLiteral("1"), "image A");
+    // La purge part de la première fiche, même si le curseur est ailleurs.
+    c.vaSur(QStringLiteral("F à venir"));
+
+    QList<std::pair<int, int>> appels;
+    const int n = PurgeFichesPerimees(c.t(), kAujourdhui, [&](int fait, int total) {
+        appels.append({fait, total});
+    });
+
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(noms(c.t().TableProduits), strings({"B du jour", "D sans date", "F à venir"}));
+    EXPECT_EQ(noms(c.t().TableArchives), strings({"A périmée", "C périmée", "E périmée", "G périmée"}));
+    EXPECT_EQ(noms(c.t().TableProduits2), strings({"G périmée"}));
+    EXPECT_EQ(noms(c.t().TableVisuels2), strings({"G périmée"}));
+    EXPECT_EQ(c.t().TableVisuels.recordCount(), 0);
+    ASSERT_FALSE(appels.isEmpty());
+    EXPECT_EQ(appels.last(), std::make_pair(7, 7));
+
+    // Seule la dernière fiche purgée peut revenir, avec son image.
+    const ResultatRestauration r = RestaureFiche(c.t());
+    EXPECT_TRUE(r.fiche && r.visuel);
+    EXPECT_EQ(noms(c.t().TableProduits), strings({"B du jour", "D sans date", "F à venir", "G périmée"}));
+    EXPECT_EQ(VisuelFicheCourante(c.t()), "image G");
+}
+
+TEST(MaintenanceFiches, PurgeCompteTroisEtSuitLOrdreCourant)
+{
+    Catalogue c;
+    c.ajouteFiche(QStringLiteral("Zèbre"), kAujourdhui.addDays(-1));
+    c.ajouteFiche(QStringLiteral("Abricot"), kAujourdhui.addDays(5));
+    c.ajouteFiche(QStringLiteral("Miel"), kAujourdhui.addDays(-2));
+    c.ajouteFiche(QStringLiteral("Noix"), kAujourdhui.addDays(-3));
+    c.t().TableProduits.setIndexName(QStringLiteral("idxDateLimite"));
+
+    EXPECT_EQ(PurgeFichesPerimees(c.t(), kAujourdhui), 3);
+    EXPECT_EQ(noms(c.t().TableProduits), strings({"Abricot"}));
+    EXPECT_EQ(noms(c.t().TableArchives), strings({"Miel", "Noix", "Zèbre"}));
+    // Dans l'ordre des dates, la dernière purgée est la plus proche d'aujourd'hui.
+    EXPECT_EQ(noms(c.t().TableProduits2), strings({"Zèbre"}));
+}
+
+TEST(MaintenanceFiches, PurgeUneArchiveRefuseeLaisseSaFicheEtSonImage)
+{
+    Catalogue c;
+    c.ajouteFiche(QStringLiteral("Bonne"), kAujourdhui.addDays(-1), QStringLiteral("1"));
+    c.ajouteFiche(QStringLiteral("Refusée"), kAujourdhui.addDays(-1), QStringLiteral("2"));
+    c.ajouteFiche(QStringLiteral("Zèbre"), kAujourdhui.addDays(-1), QStringLiteral("3"));
+    c.ajouteVisuel(QStringLiteral("Refusée"), QStringLiteral("2"), "image refusée");
+    c.refuseDansArchives("Refusée");
+
+    EXPECT_EQ(PurgeFichesPerimees(c.t(), kAujourdhui), 2);
+    EXPECT_EQ(noms(c.t().TableProduits), strings({"Refusée"}));
+    EXPECT_EQ(noms(c.t().TableArchives), strings({"Bonne", "Zèbre"}));
+    EXPECT_EQ(VisuelFicheCourante(c.t()), "image refusée");
+}
+
+TEST(MaintenanceFiches, PurgeSurTableVide)
+{
+    Catalogue c;
+    EXPECT_EQ(PurgeFichesPerimees(c.t(), kAujourdhui), 0);
+}
+
+// -------------------------------------------------------------- fiche manuelle
+
+TEST(MaintenanceFiches, FicheManuelleSurTableVide)
+{
+    Catalogue c;
+    CommenceFicheManuelle(c.t(), {ValeursFiche::ChoixPreuve().at(0), QStringLiteral("Satisfait ou remboursé"),
+                                  QStringLiteral("RIP"), 3, kAujourdhui});
+    Table& f = c.t().TableProduits;
+    EXPECT_EQ(f.state(), Table::State::Insert);
+    EXPECT_TRUE(ValideFicheManuelle(c.t()));
+    EXPECT_EQ(f.state(), Table::State::Browse);
+    ASSERT_EQ(f.recordCount(), 1);
+
+    const struct
+    {
+        const char* champ;
+        const char* attendu;
+    } champs[] = {
+        {"NomProduit", "XXXX"},
+        {"NumProduit", "FM1"},
+        {"Cree", "Fiche créé le : 15/03/2024"},
+        {"PrixEuro", "0,00"},
+        {"Timbre", "Timbre remboursé : sur demande"},
+        {"DateLimite", "11/11/1999"},
+        {"Piece1", "- RIP"},
+        {"Piece2", "- le ticket, prix entouré"},
+        {"Piece3", "- code-barres découpé"},
+        {"Rayon", "Rayon "},
+        {"Preuve", "Attention ! Preuve d'achat spécifique nécessaire."},
+        {"Reste", "3"},
+        {"Offre1", "Satisfait ou remboursé"},
+        {"Offre2", "Donnez vos motifs en :"},
+        {"TyOffre", "SOR"},
+        {"Interet", "10"},
+    };
+    f.first();
+    for (const auto& ch : champs)
+        EXPECT_EQ(f.text(QLatin1String(ch.champ)), QString::fromUtf8(ch.attendu)) << ch.champ;
+}
+
+TEST(MaintenanceFiches, DeuxiemeFicheSansNomRefusee)
+{
+    Catalogue c;
+    const ChoixFicheManuelle choix{ValeursFiche::ChoixPreuve().at(1), QStringLiteral("1er achat remboursé"),
+                                   QStringLiteral("RIB"), 1, kAujourdhui};
+    CommenceFicheManuelle(c.t(), choix);
+    ASSERT_TRUE(ValideFicheManuelle(c.t()));
+    CommenceFicheManuelle(c.t(), choix);
+    EXPECT_EQ(c.t().TableProduits.text(QStringLiteral("NumProduit")), QStringLiteral("FM2"));
+    EXPECT_FALSE(ValideFicheManuelle(c.t()));
+    Table& f = c.t().TableProduits;
+    EXPECT_EQ(f.state(), Table::State::Browse);
+    EXPECT_EQ(noms(f), strings({"XXXX"}));
+    EXPECT_EQ(f.text(QStringLiteral("NumProduit")), QStringLiteral("FM1"));
+    // La table reste utilisable.
+    f.first();
+    c.ajouteFiche(QStringLiteral("Lait"));
+    EXPECT_EQ(f.recordCount(), 2);
+}
+
+TEST(MaintenanceFiches, FicheManuelleNommeeEtAbandon)
+{
+    Catalogue c;
+    c.ajouteFiche(QStringLiteral("Lait"));
+    const ChoixFicheManuelle choix{ValeursFiche::ChoixPreuve().at(2), QStringLiteral("Bon plan"),
+                                   QStringLiteral("RIB"), 0, kAujourdhui};
+    CommenceFicheManuelle(c.t(), choix);
+    AbandonneFicheManuelle(c.t());
+    EXPECT_EQ(noms(c.t().TableProduits), strings({"Lait"}));
+
+    CommenceFicheManuelle(c.t(), choix);
+    c.t().TableProduits.setValue(QStringLiteral("NomProduit"), QStringLiteral("Miel"));
+    EXPECT_TRUE(ValideFicheManuelle(c.t()));
+    EXPECT_EQ(noms(c.t().TableProduits), strings({"Lait", "Miel"}));
+    c.vaSur(QStringLiteral("Miel"));
+    EXPECT_EQ(c.t().TableProduits.text(QStringLiteral("NumProduit")), QStringLiteral("FM2"));
+}
+
+// ---------------------------------------------------------------------- recherche
+
+TEST(MaintenanceFiches, RechercheLitterale)
+{
+    Catalogue c;
+    for (const char* nom : {"L'Oréal \"Elsève\"", "Promo 100% remboursée", "Promo 1000 remboursée",
+                            "lait_demi", "laitXdemi", "Autre"})
+        c.ajouteFiche(QString::fromUtf8(nom));
+    const struct
+    {
+        const char* texte;
+        QStringList attendus;
+    } cas[] = {
+        {"\"", strings({"L'Oréal \"Elsève\""})},    {"l'or", strings({"L'Oréal \"Elsève\""})},
+        {"0%", strings({"Promo 100% remboursée"})}, {"t_d", strings({"lait_demi"})},
+        {"%", strings({"Promo 100% remboursée"})},  {"' OR '1'='1", {}},
+    };
+    for (const auto& cas1 : cas) {
+        c.t().RechercheProduits(QString::fromUtf8(cas1.texte));
+        EXPECT_EQ(noms(c.t().Query1), cas1.attendus) << cas1.texte;
+    }
+    EXPECT_EQ(c.t().TableProduits.recordCount(), 6);
+}
+
+// ---------------------------------------------------------------------- archives
+
+TEST(MaintenanceFiches, RestaurationDepuisLesArchives)
+{
+    Catalogue c;
+    c.ajouteFiche(QStringLiteral("Lait"), {}, {}, QStringLiteral("en cours"));
+    Table& a = c.t().TableArchives;
+    a.append();
+    a.setValue(QStringLiteral("NomProduit"), QStringLiteral("Lait"));
+    a.setValue(QStringLiteral("Remarques"), QStringLiteral("archivée"));
+    a.post();
+
+    EXPECT_TRUE(RestaureFicheArchivee(c.t()));
+    EXPECT_EQ(a.recordCount(), 0);
+    Table& f = c.t().TableProduits;
+    EXPECT_EQ(noms(f), strings({"Lait"}));
+    f.first();
+    EXPECT_EQ(f.text(QStringLiteral("Remarques")), QStringLiteral("archivée"));
+    EXPECT_FALSE(RestaureFicheArchivee(c.t()));
+}
+
+TEST(MaintenanceFiches, RestaurationArchiveeRefuseeRienNeBouge)
+{
+    Catalogue c;
+    Table& a = c.t().TableArchives;
+    a.append();
+    a.setValue(QStringLiteral("NomProduit"), QStringLiteral("Lait"));
+    a.post();
+    c.t().TableProduits.close();
+    c.t().TableProduits.setReadOnly(true);
+    c.t().TableProduits.open();
+
+    EXPECT_FALSE(RestaureFicheArchivee(c.t()));
+    EXPECT_EQ(noms(a), strings({"Lait"}));
+}
+
+TEST(MaintenanceFiches, SuppressionDansLesArchives)
+{
+    Catalogue c;
+    EXPECT_FALSE(SupprimeFicheArchivee(c.t()));
+    Table& a = c.t().TableArchives;
+    for (const char* nom : {"Lait", "Miel"}) {
+        a.append();
+        a.setValue(QStringLiteral("NomProduit"), QLatin1String(nom));
+        a.post();
+    }
+    a.first();
+    EXPECT_TRUE(SupprimeFicheArchivee(c.t()));
+    EXPECT_EQ(noms(a), strings({"Miel"}));
+}

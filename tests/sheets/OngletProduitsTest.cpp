@@ -1,0 +1,244 @@
+#include "main/sheets/OngletProduits.h"
+
+#include "common/Horloge.h"
+#include "main/shell/TForm1.h"
+#include "support/DialoguesScript.h"
+#include "support/TestAppFolder.h"
+#include "support/TestText.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray imagePng(Qt::GlobalColor couleur)
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(couleur);
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, "PNG");
+    return octets;
+}
+
+class OngletProduitsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Horloge::fixe(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+        f.show();
+        ASSERT_TRUE(f.demarre());
+    }
+    void TearDown() override { Horloge::libere(); }
+
+    void ajoute(const QString& nom, const QString& date, const QString& preuve = {},
+                const QString& piece = {})
+    {
+        Table& t = f.tables().TableProduits;
+        t.append();
+        t.setValue(QStringLiteral("NomProduit"), nom);
+        t.setValue(QStringLiteral("DateLimite"), date);
+        t.setValue(QStringLiteral("Preuve"), preuve);
+        t.setValue(QStringLiteral("Piece1"), piece);
+        t.setValue(QStringLiteral("NumProduit"), QStringLiteral("N") + nom.left(3));
+        t.post();
+    }
+    void ajouteVisuel(const QString& nom, const QByteArray& image)
+    {
+        Table& v = f.tables().TableVisuels;
+        v.append();
+        v.setValue(QStringLiteral("NomProduit"), nom);
+        v.setValue(QStringLiteral("NumProduit"), QStringLiteral("N") + nom.left(3));
+        v.setValue(QStringLiteral("VisuelProduit"), image);
+        v.post();
+    }
+    void montreOnglet()
+    {
+        auto* onglets = f.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        onglets->setCurrentWidget(f.findChild<QWidget*>(QStringLiteral("TabSheet2")));
+    }
+    template <typename T> T* controle(const char* nom)
+    {
+        T* c = f.findChild<T*>(QLatin1String(nom));
+        EXPECT_NE(c, nullptr) << nom;
+        return c;
+    }
+    QStringList liste()
+    {
+        auto* vue = controle<QListView>("DBLookupListBox2");
+        QStringList noms;
+        for (int i = 0; i < vue->model()->rowCount(); ++i)
+            noms << vue->model()->index(i, vue->modelColumn()).data().toString();
+        return noms;
+    }
+    void choisit(const QString& nom)
+    {
+        auto* vue = controle<QListView>("DBLookupListBox2");
+        const int ligne = int(liste().indexOf(nom));
+        ASSERT_GE(ligne, 0) << nom.toStdString();
+        const QRect rect = vue->visualRect(vue->model()->index(ligne, vue->modelColumn()));
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    QString courant(const char* champ) { return f.tables().TableProduits.text(QLatin1String(champ)); }
+
+    TestAppFolder folder;
+    DialoguesScript script;
+    TForm1 f;
+};
+
+TEST_F(OngletProduitsTest, ChoisirUneFicheRafraichitFicheBandeauEtVisuel)
+{
+    ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"),
+           QStringLiteral("Attention ! Preuve d'achat spécifique nécessaire."),
+           QStringLiteral("- le ticket"));
+    ajoute(QStringLiteral("Confiture"), QStringLiteral("01/03/2027"),
+           QStringLiteral("Preuve d'achat spécifique non nécessaire"));
+    ajouteVisuel(QStringLiteral("Biscuits"), imagePng(Qt::red));
+    montreOnglet();
+    EXPECT_EQ(liste(), strings({"Biscuits", "Confiture"}));
+
+    choisit(QStringLiteral("Biscuits"));
+    EXPECT_EQ(controle<QPlainTextEdit>("DBMemo2")->toPlainText(), QStringLiteral("Biscuits"));
+    EXPECT_EQ(controle<QLineEdit>("DBEditDateLimite")->text(), QStringLiteral("01/02/2027"));
+    auto* bandeau = controle<QLabel>("MemoPreuve");
+    EXPECT_EQ(bandeau->text(), QStringLiteral("Attention ! Preuve d'achat spécifique nécessaire. "));
+    EXPECT_EQ(bandeau->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_FALSE(controle<QLabel>("Image7")->pixmap().isNull());
+    EXPECT_EQ(controle<QPlainTextEdit>("DBMemo1")->geometry().top(), 475);
+
+    choisit(QStringLiteral("Confiture"));
+    EXPECT_EQ(bandeau->text(), QStringLiteral("Preuve d'achat spécifique non nécessaire"));
+    EXPECT_EQ(bandeau->palette().color(QPalette::Window), QColor(0, 128, 0));
+    EXPECT_TRUE(controle<QLabel>("Image7")->pixmap().isNull());
+    EXPECT_EQ(controle<QPlainTextEdit>("DBMemo1")->geometry().top(), 140);
+    EXPECT_TRUE(script.appels().isEmpty());
+}
+
+TEST_F(OngletProduitsTest, OrdresEtRechercheAvecApostropheEtJokers)
+{
+    ajoute(QStringLiteral("L'été 100%"), QStringLiteral("01/06/2027"));
+    ajoute(QStringLiteral("Abricots"), QStringLiteral("01/01/2027"));
+    ajoute(QStringLiteral("Thé_vert"), QStringLiteral("01/03/2027"));
+    montreOnglet();
+    controle<QRadioButton>("RadioButton4")->click();
+    EXPECT_EQ(controle<QLabel>("Panel5")->text(), QStringLiteral("   Liste des offres (nouveautés)"));
+    EXPECT_EQ(liste(), strings({"Thé_vert", "Abricots", "L'été 100%"}));
+    controle<QRadioButton>("RadioButton6")->click();
+    EXPECT_EQ(liste(), strings({"Abricots", "Thé_vert", "L'été 100%"}));
+
+    const std::pair<const char*, QStringList> recherches[] = {
+        {"'", strings({"L'été 100%"})},
+        {"%", strings({"L'été 100%"})},
+        {"_", strings({"Thé_vert"})},
+        {"ÉTÉ", strings({"L'été 100%"})},
+        {"é", strings({"L'été 100%", "Thé_vert"})},
+    };
+    for (const auto& [texte, attendu] : recherches) {
+        auto* boite = controle<QLineEdit>("Edit4");
+        boite->setText(QString::fromUtf8(texte));
+        QTest::keyClick(boite, Qt::Key_Return);
+        EXPECT_EQ(boite->text(), QString::fromUtf8(texte)); // Entrée n'est pas passée à la boîte
+        EXPECT_EQ(liste(), attendu) << texte;
+        EXPECT_FALSE(controle<QPushButton>("BitBtn80")->isEnabled());
+    }
+    choisit(QStringLiteral("Thé_vert"));
+    EXPECT_EQ(courant("NomProduit"), QStringLiteral("Thé_vert")); // la fiche suit le résultat choisi
+    controle<QRadioButton>("RadioButton5")->click();              // un ordre termine la recherche
+    EXPECT_EQ(liste().size(), 3);
+    EXPECT_TRUE(controle<QPushButton>("BitBtn80")->isEnabled());
+    EXPECT_EQ(f.tables().TableProduits.recordCount(), 3); // rien d'autre n'a changé
+}
+
+TEST_F(OngletProduitsTest, SupprimerPuisRestaurerRendFicheEtVisuel)
+{
+    ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"));
+    ajoute(QStringLiteral("Confiture"), QStringLiteral("01/03/2027"));
+    ajouteVisuel(QStringLiteral("Biscuits"), imagePng(Qt::blue));
+    montreOnglet();
+    choisit(QStringLiteral("Biscuits"));
+    script.repond(true);
+    controle<QPushButton>("BitBtn80")->click();
+    ASSERT_EQ(script.appels().size(), 1);
+    EXPECT_EQ(script.appels()[0].texte, QStringLiteral("Supprimer la fiche Biscuits ?"));
+    EXPECT_EQ(liste(), strings({"Confiture"}));
+    Table& archives = f.tables().TableArchives;
+    EXPECT_TRUE(archives.locate(QStringLiteral("NomProduit"), QStringLiteral("Biscuits")));
+    auto* restaurer = controle<QPushButton>("BitBtn43");
+    EXPECT_FALSE(restaurer->isHidden());
+    EXPECT_TRUE(restaurer->isEnabled());
+
+    restaurer->click();
+    EXPECT_EQ(liste(), strings({"Biscuits", "Confiture"}));
+    choisit(QStringLiteral("Biscuits"));
+    EXPECT_FALSE(controle<QLabel>("Image7")->pixmap().isNull());
+    EXPECT_FALSE(restaurer->isEnabled());
+}
+
+TEST_F(OngletProduitsTest, PurgeDesFichesPerimeesAnnonceLeNombre)
+{
+    ajoute(QStringLiteral("A passée"), QStringLiteral("01/12/2026"));
+    ajoute(QStringLiteral("B aujourd'hui"), QStringLiteral("15/12/2026"));
+    ajoute(QStringLiteral("C passée"), QStringLiteral("14/12/2026"));
+    ajoute(QStringLiteral("D sans date"), QString());
+    ajoute(QStringLiteral("E passée"), QStringLiteral("01/01/2000"));
+    montreOnglet();
+    controle<QPushButton>("BitBtn5")->click();
+    ASSERT_EQ(script.appels().size(), 1);
+    EXPECT_EQ(script.appels()[0].titre, QStringLiteral("Terminé !"));
+    EXPECT_EQ(script.appels()[0].texte, QStringLiteral("3 fiche(s) ont été supprimées."));
+    EXPECT_EQ(liste(), strings({"B aujourd'hui", "D sans date"}));
+    EXPECT_EQ(f.tables().TableArchives.recordCount(), 3);
+    EXPECT_FALSE(controle<QPushButton>("BitBtn43")->isEnabled());
+}
+
+TEST_F(OngletProduitsTest, FicheManuelleNumeroteeEtNommeeXXXX)
+{
+    montreOnglet();
+    auto* bouton = controle<QPushButton>("BitBtn45");
+    bouton->click();
+    EXPECT_EQ(bouton->text(), QStringLiteral("Valider fiche manuelle"));
+    EXPECT_EQ(f.tables().TableProduits.state(), Table::State::Insert);
+    EXPECT_EQ(controle<QLineEdit>("DBEditNumProduit")->text(), QStringLiteral("FM1"));
+    EXPECT_EQ(controle<QLineEdit>("DBEditCree")->text(), QStringLiteral("Fiche créé le : 15/12/2026"));
+    bouton->click();
+    EXPECT_EQ(bouton->text(), QStringLiteral("Ajouter fiche manuelle"));
+    EXPECT_EQ(liste(), strings({"XXXX"}));
+
+    bouton->click(); // une seconde fiche sans nom ne peut pas être enregistrée
+    bouton->click();
+    EXPECT_EQ(liste(), strings({"XXXX"}));
+    EXPECT_EQ(f.tables().TableProduits.state(), Table::State::Browse);
+}
+
+TEST_F(OngletProduitsTest, DoubleClicSurUnCodeBarreLeDessineEtLeRange)
+{
+    ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"));
+    montreOnglet();
+    choisit(QStringLiteral("Biscuits"));
+    auto* boite = controle<QLineEdit>("DBEdit13");
+    boite->setText(QStringLiteral("EAN : 3 245 678 90 12 34"));
+    QTest::mouseDClick(boite, Qt::LeftButton);
+    EXPECT_EQ(courant("GencodDefaut"), QStringLiteral("3 245 678 901 234"));
+    EXPECT_FALSE(f.tables().TableProduits.value(QStringLiteral("ImageGencod")).toByteArray().isEmpty());
+    EXPECT_FALSE(controle<QLabel>("DBImage1")->pixmap().isNull());
+
+    auto* defaut = controle<QLineEdit>("DBEdit23");
+    defaut->setText(QStringLiteral("Code 12345"));
+    QTest::mouseDClick(defaut, Qt::LeftButton);
+    EXPECT_EQ(courant("GencodDefaut"), QStringLiteral("0 000 000 000 000"));
+    EXPECT_TRUE(f.tables().TableProduits.isNull(QStringLiteral("ImageGencod")));
+    EXPECT_TRUE(script.appels().isEmpty());
+}
+
+} // namespace
