@@ -1,8 +1,10 @@
-// Fiche produit complète.
+// Fenêtre « Fiche produit » : tous les champs de la fiche courante, en lecture seule.
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
+class DataSource;
 namespace Ui {
 class TFicheProduit;
 }
@@ -16,6 +18,9 @@ public:
     explicit TFicheProduit(QWidget* parent = nullptr);
     ~TFicheProduit() override;
 
+    // Lie chaque boîte à son champ de la fiche courante de `source`.
+    void lie(DataSource& source);
+
 private:
-    Ui::TFicheProduit* ui;
+    std::unique_ptr<Ui::TFicheProduit> ui;
 };

@@ -1,6 +1,7 @@
 #include "main/shell/Lancement.h"
 
 #include "common/Dialogues.h"
+#include "main/sheets/TFicheProduit.h"
 #include "main/shell/FenetresSecondaires.h"
 #include "main/shell/InstanceUnique.h"
 #include "main/shell/TForm1.h"
@@ -23,6 +24,7 @@ int LanceKalvo(bool boucleDesMessages)
     std::unique_ptr<FenetresSecondaires> fenetres;
     try {
         fenetres = std::make_unique<FenetresSecondaires>(&form1);
+        fenetres->FicheProduit->lie(form1.sourceProduits());
     } catch (const EngineError& e) {
         // Listes de mots absentes : le programme s'arrête avant de montrer sa fenêtre.
         dialogues().erreur(e.message());

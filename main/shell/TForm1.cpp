@@ -1,6 +1,7 @@
 #include "main/shell/TForm1.h"
 
 #include "common/Dialogues.h"
+#include "main/sheets/ListeFichesWeb.h"
 #include "main/sheets/OngletProduits.h"
 #include "main/shell/DemarrageArret.h"
 #include "ui_TForm1.h"
@@ -34,6 +35,8 @@ TForm1::TForm1(QWidget* parent)
 {
     ui->setupUi(this);
     m_ongletProduits = new OngletProduits(m_tables, DataSourceProduits, ui->TabSheet2);
+    m_listeWeb = new ListeFichesWeb(m_tables, ui->TabSheet1);
+    m_listeWeb->move(4, 2);
     m_ongletCourant = ui->PageControl1->currentWidget();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     // Taille fixe de la conception, centrée sur l'écran : elle ne suit pas la taille des polices.

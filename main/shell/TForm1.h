@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <memory>
 
+class ListeFichesWeb;
 class OngletProduits;
 class QLabel;
 namespace Ui {
@@ -27,6 +28,7 @@ public:
 
     CatalogueTables& tables() { return m_tables; }
     OngletProduits& ongletProduits() const { return *m_ongletProduits; }
+    DataSource& sourceProduits() { return DataSourceProduits; }
     Sauvegarde& sauvegarde() { return m_sauvegarde; }
     const QString& cheminKalvo() const { return m_cheminKalvo; }
     // Vrai quand la séquence de démarrage est allée jusqu'au bout.
@@ -62,6 +64,7 @@ private:
     // Les listes de fiches des onglets partagent cette source (fiches ou résultat de recherche).
     DataSource DataSourceProduits;
     OngletProduits* m_ongletProduits = nullptr;
+    ListeFichesWeb* m_listeWeb = nullptr;
     QWidget* m_ongletCourant = nullptr;
     int m_fermetureDiscrete = 0;
     bool m_formShowFait = false;

@@ -1,6 +1,7 @@
 #include "main/sheets/OngletProduits.h"
 
 #include "common/Horloge.h"
+#include "main/sheets/TFicheProduit.h"
 #include "main/shell/TForm1.h"
 #include "support/DialoguesScript.h"
 #include "support/TestAppFolder.h"
@@ -239,6 +240,53 @@ TEST_F(OngletProduitsTest, DoubleClicSurUnCodeBarreLeDessineEtLeRange)
     EXPECT_EQ(courant("GencodDefaut"), QStringLiteral("0 000 000 000 000"));
     EXPECT_TRUE(f.tables().TableProduits.isNull(QStringLiteral("ImageGencod")));
     EXPECT_TRUE(script.appels().isEmpty());
+}
+
+TEST_F(OngletProduitsTest, LaListeDuWebPartageLaFicheCouranteEtCherchePourElleSeule)
+{
+    ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"));
+    ajoute(QStringLiteral("Confiture d'abricot"), QStringLiteral("01/01/2027"));
+    ajoute(QStringLiteral("Thé vert"), QStringLiteral("01/03/2027"));
+    auto* vue = controle<QListView>("DBLookupListBox1");
+    auto lignes = [&] {
+        QStringList noms;
+        for (int i = 0; i < vue->model()->rowCount(); ++i)
+            noms << vue->model()->index(i, vue->modelColumn()).data().toString();
+        return noms;
+    };
+    controle<QRadioButton>("RadioButton3")->click();
+    EXPECT_EQ(controle<QLabel>("Panel1")->text(), QStringLiteral("   Offres (urgentes)"));
+    EXPECT_EQ(lignes(), strings({"Confiture d'abricot", "Biscuits", "Thé vert"}));
+
+    auto* boite = controle<QLineEdit>("Edit2");
+    boite->setText(QStringLiteral("D'A"));
+    QTest::keyClick(boite, Qt::Key_Return);
+    EXPECT_EQ(lignes(), strings({"Confiture d'abricot"}));
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {},
+                      vue->visualRect(vue->model()->index(0, vue->modelColumn())).center());
+    EXPECT_EQ(courant("NomProduit"), QStringLiteral("Confiture d'abricot"));
+    montreOnglet(); // l'onglet Produits garde toute la liste : la recherche du Web ne le touche pas
+    EXPECT_EQ(liste().size(), 3);
+}
+
+TEST_F(OngletProduitsTest, LaFenetreDeFicheMontreLaFicheCouranteSansModification)
+{
+    ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"), QStringLiteral("Preuve X"),
+           QStringLiteral("- RIB"));
+    ajoute(QStringLiteral("Confiture"), QStringLiteral("01/03/2027"));
+    montreOnglet();
+    choisit(QStringLiteral("Biscuits"));
+    TFicheProduit fiche(&f);
+    fiche.lie(f.sourceProduits());
+    auto* nom = fiche.findChild<QLineEdit*>(QStringLiteral("DBEditNomProduit"));
+    ASSERT_NE(nom, nullptr);
+    EXPECT_EQ(nom->text(), QStringLiteral("Biscuits"));
+    EXPECT_TRUE(nom->isReadOnly());
+    EXPECT_EQ(fiche.findChild<QLineEdit*>(QStringLiteral("DBEditPiece1"))->text(), QStringLiteral("- RIB"));
+    EXPECT_EQ(fiche.findChild<QLineEdit*>(QStringLiteral("DBEditDateLimite"))->text(),
+              QStringLiteral("01/02/2027"));
+    choisit(QStringLiteral("Confiture"));
+    EXPECT_EQ(nom->text(), QStringLiteral("Confiture"));
 }
 
 } // namespace

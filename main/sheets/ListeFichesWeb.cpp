@@ -1,0 +1,96 @@
+#include "main/sheets/ListeFichesWeb.h"
+
+#include "common/Dialogues.h"
+#include "main/shell/CatalogueTables.h"
+#include "main/shell/ListeLiee.h"
+#include "ui_ListeFichesWeb.h"
+
+#include <QKeyEvent>
+
+ListeFichesWeb::ListeFichesWeb(CatalogueTables& tables, QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::ListeFichesWeb>())
+    , m_tables(tables)
+    , m_recherche(QStringLiteral("tables/produits"))
+    , m_source(&tables.TableProduits)
+{
+    ui->setupUi(this);
+    m_recherche.setReadOnly(true);
+    ui->RadioButton2->setChecked(true);
+    auto* liste = new ListeLiee(m_source, QStringLiteral("NomProduit"), ui->DBLookupListBox1);
+    connect(liste, &ListeLiee::choisi, this, &ListeFichesWeb::DBLookupListBox1Click);
+    connect(ui->RadioButton1, &QRadioButton::clicked, this, &ListeFichesWeb::RadioButton1Click);
+    connect(ui->RadioButton2, &QRadioButton::clicked, this, &ListeFichesWeb::RadioButton2Click);
+    connect(ui->RadioButton3, &QRadioButton::clicked, this, &ListeFichesWeb::RadioButton3Click);
+    connect(ui->Image14, &QToolButton::clicked, this, &ListeFichesWeb::Image14Click);
+    ui->Edit2->installEventFilter(this);
+}
+
+ListeFichesWeb::~ListeFichesWeb() = default;
+
+bool ListeFichesWeb::eventFilter(QObject* objet, QEvent* event)
+{
+    // Entrée lance la recherche sans être transmise à la boîte.
+    if (objet == ui->Edit2 && event->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(event)->key();
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            Image14Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objet, event);
+}
+
+void ListeFichesWeb::trie(const QString& index, const QString& legende)
+{
+    try {
+        m_source.setDataSet(&m_tables.TableProduits);
+        m_tables.TableProduits.setIndexName(index);
+        ui->Panel1->setText(legende);
+        m_tables.TableProduits.first();
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+    }
+}
+
+void ListeFichesWeb::RadioButton1Click()
+{
+    trie(QStringLiteral("idxNumOrdre"), QStringLiteral("   Offres (nouveautés)"));
+}
+
+void ListeFichesWeb::RadioButton2Click()
+{
+    trie(QStringLiteral("idxNomProduit"), QStringLiteral("   Offres (alphabétique)"));
+}
+
+void ListeFichesWeb::RadioButton3Click()
+{
+    trie(QStringLiteral("idxDateLimite"), QStringLiteral("   Offres (urgentes)"));
+}
+
+void ListeFichesWeb::Image14Click()
+{
+    try {
+        m_recherche.close();
+        m_recherche.setContainsSearch(QStringLiteral("NomProduit"), ui->Edit2->text());
+        m_recherche.open();
+        m_source.setDataSet(&m_recherche);
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+    }
+}
+
+void ListeFichesWeb::DBLookupListBox1Click()
+{
+    // Choisie dans un résultat de recherche, la fiche devient aussi la fiche courante des fiches.
+    if (m_source.dataSet() == &m_recherche) {
+        try {
+            m_tables.TableProduits.locate(QStringLiteral("NomProduit"),
+                                          m_recherche.value(QStringLiteral("NomProduit")));
+        } catch (const EngineError& e) {
+            dialogues().erreur(e.message());
+            return;
+        }
+    }
+    emit choisi();
+}
