@@ -1,5 +1,6 @@
 #include "main/sheets/MaintenanceFiches.h"
 
+#include "common/Garde.h"
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
 
@@ -55,31 +56,18 @@ bool supprimeVisuel(CatalogueTables& tables, const QSet<QString>* noms)
 bool supprimeFiche(CatalogueTables& tables, const QSet<QString>* noms)
 {
     bool visuelOte = false;
-    try {
-        visuelOte = supprimeVisuel(tables, noms);
-    } catch (const std::exception&) {
-    }
-    try {
-        SupprimeFicheProduit2(tables);
+    garde([&] { visuelOte = supprimeVisuel(tables, noms); });
+    if (garde([&] { SupprimeFicheProduit2(tables); }))
         return true;
-    } catch (const std::exception&) {
-        // La fiche reste : son visuel, gardé dans visuels2, lui revient.
-        if (visuelOte) {
-            try {
-                tables.BatchMove6();
-            } catch (const std::exception&) {
-            }
-        }
-        return false;
-    }
+    // La fiche reste : son visuel, gardé dans visuels2, lui revient.
+    if (visuelOte)
+        garde([&] { tables.BatchMove6(); });
+    return false;
 }
 
 void ouvreSiFermee(Table& t)
 {
-    try {
-        t.open();
-    } catch (const std::exception&) {
-    }
+    garde([&] { t.open(); });
 }
 
 // Transactions d'un lot de la purge, validées dans un ordre qui garde chaque fiche : les

@@ -1,6 +1,7 @@
 #include "main/sheets/OngletProduits.h"
 
 #include "common/Dialogues.h"
+#include "common/Garde.h"
 #include "common/Horloge.h"
 #include "common/SettingsFile.h"
 #include "main/barcode/CodeBarreEan13.h"
@@ -20,15 +21,6 @@
 namespace {
 
 const QString kAttention = QStringLiteral("Attention !");
-
-// Exécute une étape gardée : son échec n'empêche pas la suivante.
-template <typename Etape> void garde(Etape etape)
-{
-    try {
-        etape();
-    } catch (const std::exception&) {
-    }
-}
 
 } // namespace
 

@@ -1,23 +1,10 @@
 #include "main/shell/DemarrageArret.h"
 
+#include "common/Garde.h"
 #include "main/shell/CatalogueTables.h"
 
 #include <QDir>
 #include <QFile>
-#include <exception>
-
-namespace {
-
-template <typename Etape> void garde(Etape etape)
-{
-    try {
-        etape();
-    } catch (const std::exception&) {
-        // Étape non essentielle : la suivante s'exécute quand même.
-    }
-}
-
-} // namespace
 
 void CreeRepertoires(const QString& cheminKalvo)
 {
