@@ -375,6 +375,18 @@ void OngletProduits::GencodDblClick(QLineEdit* boite)
     }
 }
 
+void OngletProduits::GencodDblClickChamp(const QString& champ)
+{
+    const std::pair<const char*, QLineEdit*> boites[] = {{"Gencod1", ui->DBEdit13},
+                                                         {"Gencod2", ui->DBEdit14},
+                                                         {"Gencod3", ui->DBEdit15},
+                                                         {"Gencod4", ui->DBEdit16},
+                                                         {"GencodDefaut", ui->DBEdit23}};
+    for (const auto& [nom, boite] : boites)
+        if (champ == QLatin1String(nom))
+            GencodDblClick(boite);
+}
+
 // ------------------------------------------------------- suppression, restauration
 
 void OngletProduits::BitBtn80Click()

@@ -59,6 +59,8 @@ public:
     QByteArray AfficheLeGencod();
     // Double-clic sur une boîte de code-barre (Gencod1 à 4, GencodDefaut).
     void GencodDblClick(QLineEdit* boite);
+    // Même double-clic venu d'une autre page : c'est la boîte de ce champ-ci qui est lue.
+    void GencodDblClickChamp(const QString& champ);
     void TailleImage3();
     void TailleImage4();
 

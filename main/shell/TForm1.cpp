@@ -2,6 +2,7 @@
 
 #include "common/Dialogues.h"
 #include "main/sheets/ListeFichesWeb.h"
+#include "main/sheets/OngletArchives.h"
 #include "main/sheets/OngletProduits.h"
 #include "main/shell/DemarrageArret.h"
 #include "ui_TForm1.h"
@@ -32,11 +33,17 @@ TForm1::TForm1(QWidget* parent)
     , m_tables(m_cheminKalvo)
     , m_sauvegarde(m_cheminKalvo)
     , DataSourceProduits(&m_tables.TableProduits)
+    , Dataarchives(&m_tables.TableArchives)
 {
     ui->setupUi(this);
     m_ongletProduits = new OngletProduits(m_tables, DataSourceProduits, ui->TabSheet2);
     m_listeWeb = new ListeFichesWeb(m_tables, ui->TabSheet1);
     m_listeWeb->move(4, 2);
+    m_ongletArchives = new OngletArchives(m_tables, Dataarchives, ui->TabSheetArchives);
+    connect(m_ongletArchives, &OngletArchives::gencodDoubleCliqueChamp, m_ongletProduits,
+            &OngletProduits::GencodDblClickChamp);
+    connect(m_ongletArchives, &OngletArchives::rechercheLancee, m_ongletProduits,
+            &OngletProduits::NeutraliseBoutons);
     m_ongletCourant = ui->PageControl1->currentWidget();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     // Taille fixe de la conception, centrée sur l'écran : elle ne suit pas la taille des polices.

@@ -11,6 +11,7 @@
 #include <memory>
 
 class ListeFichesWeb;
+class OngletArchives;
 class OngletProduits;
 class QLabel;
 namespace Ui {
@@ -63,8 +64,10 @@ private:
     Sauvegarde m_sauvegarde;
     // Les listes de fiches des onglets partagent cette source (fiches ou résultat de recherche).
     DataSource DataSourceProduits;
+    DataSource Dataarchives;
     OngletProduits* m_ongletProduits = nullptr;
     ListeFichesWeb* m_listeWeb = nullptr;
+    OngletArchives* m_ongletArchives = nullptr;
     QWidget* m_ongletCourant = nullptr;
     int m_fermetureDiscrete = 0;
     bool m_formShowFait = false;
