@@ -171,6 +171,11 @@ void OngletProduits::RadioButton12Click()
     trie(QStringLiteral("idxInteret"), QStringLiteral("   Liste des offres (par côte)"));
 }
 
+void OngletProduits::activeRestauration(bool plein)
+{
+    ui->BitBtn43->setEnabled(plein);
+}
+
 void OngletProduits::ActiveBoutons()
 {
     ui->BitBtn5->setEnabled(true);
@@ -433,7 +438,9 @@ void OngletProduits::BitBtn5Click()
         dialogues().erreur(e.message());
     }
     progression.reset();
-    // Le tampon ne garde que la dernière fiche purgée : pas de restauration proposée.
+    if (nombre > 0)
+        emit tamponRestaurationChange(true);
+    // Le tampon ne garde que la dernière fiche purgée : « Restaurer la fiche » n'est pas proposé.
     ui->BitBtn43->setEnabled(false);
     AfficheVisuel();
     dialogues().information(QStringLiteral("Terminé !"),

@@ -51,6 +51,8 @@ public:
     void ComboBox3Change();
     void DBEdit48Exit();
     void DBEdit2Change();
+    // « Restaurer la fiche » n'est utilisable que tant que le tampon de restauration est plein.
+    void activeRestauration(bool plein);
     void ActiveBoutons();
     void NeutraliseBoutons();
     void MajMemoPreuve();

@@ -1,7 +1,6 @@
 #include "main/shell/Lancement.h"
 
 #include "common/Dialogues.h"
-#include "main/sheets/TFicheProduit.h"
 #include "main/shell/FenetresSecondaires.h"
 #include "main/shell/InstanceUnique.h"
 #include "main/shell/TForm1.h"
@@ -24,7 +23,7 @@ int LanceKalvo(bool boucleDesMessages)
     std::unique_ptr<FenetresSecondaires> fenetres;
     try {
         fenetres = std::make_unique<FenetresSecondaires>(&form1);
-        fenetres->FicheProduit->lie(form1.sourceProduits());
+        form1.lieFenetres(*fenetres);
     } catch (const EngineError& e) {
         // Listes de mots absentes : le programme s'arrête avant de montrer sa fenêtre.
         dialogues().erreur(e.message());

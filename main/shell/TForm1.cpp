@@ -1,10 +1,13 @@
 #include "main/shell/TForm1.h"
 
 #include "common/Dialogues.h"
+#include "main/letters/OngletCourriers.h"
 #include "main/sheets/ListeFichesWeb.h"
 #include "main/sheets/OngletArchives.h"
 #include "main/sheets/OngletProduits.h"
+#include "main/sheets/TFicheProduit.h"
 #include "main/shell/DemarrageArret.h"
+#include "main/shell/FenetresSecondaires.h"
 #include "ui_TForm1.h"
 
 #include <QApplication>
@@ -44,6 +47,11 @@ TForm1::TForm1(QWidget* parent)
             &OngletProduits::GencodDblClickChamp);
     connect(m_ongletArchives, &OngletArchives::rechercheLancee, m_ongletProduits,
             &OngletProduits::NeutraliseBoutons);
+    m_ongletCourriers = new OngletCourriers(m_tables, DataSourceProduits, *m_ongletProduits, ui->TabSheet6);
+    connect(m_ongletProduits, &OngletProduits::tamponRestaurationChange, m_ongletCourriers,
+            &OngletCourriers::activeRecuperation);
+    connect(m_ongletCourriers, &OngletCourriers::tamponRestaurationChange, m_ongletProduits,
+            &OngletProduits::activeRestauration);
     m_ongletCourant = ui->PageControl1->currentWidget();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     // Taille fixe de la conception, centrée sur l'écran : elle ne suit pas la taille des polices.
@@ -60,6 +68,12 @@ TForm1::TForm1(QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::lieFenetres(FenetresSecondaires& fenetres)
+{
+    fenetres.FicheProduit->lie(DataSourceProduits);
+    m_ongletCourriers->setFicheProduit(fenetres.FicheProduit);
+}
 
 QLabel* TForm1::panneauStatut(int numero) const
 {

@@ -10,7 +10,9 @@
 #include <QMainWindow>
 #include <memory>
 
+class FenetresSecondaires;
 class ListeFichesWeb;
+class OngletCourriers;
 class OngletArchives;
 class OngletProduits;
 class QLabel;
@@ -30,6 +32,8 @@ public:
     CatalogueTables& tables() { return m_tables; }
     OngletProduits& ongletProduits() const { return *m_ongletProduits; }
     DataSource& sourceProduits() { return DataSourceProduits; }
+    // Les fenêtres secondaires, créées après la fenêtre principale, lui sont reliées ici.
+    void lieFenetres(FenetresSecondaires& fenetres);
     Sauvegarde& sauvegarde() { return m_sauvegarde; }
     const QString& cheminKalvo() const { return m_cheminKalvo; }
     // Vrai quand la séquence de démarrage est allée jusqu'au bout.
@@ -68,6 +72,7 @@ private:
     OngletProduits* m_ongletProduits = nullptr;
     ListeFichesWeb* m_listeWeb = nullptr;
     OngletArchives* m_ongletArchives = nullptr;
+    OngletCourriers* m_ongletCourriers = nullptr;
     QWidget* m_ongletCourant = nullptr;
     int m_fermetureDiscrete = 0;
     bool m_formShowFait = false;

@@ -2,6 +2,7 @@
 
 #include "common/Horloge.h"
 #include "main/sheets/TFicheProduit.h"
+#include "main/shell/FenetresSecondaires.h"
 #include "main/shell/TForm1.h"
 #include "support/DialoguesScript.h"
 #include "support/TestAppFolder.h"
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -267,6 +269,47 @@ TEST_F(OngletProduitsTest, LaListeDuWebPartageLaFicheCouranteEtCherchePourElleSe
     EXPECT_EQ(courant("NomProduit"), QStringLiteral("Confiture d'abricot"));
     montreOnglet(); // l'onglet Produits garde toute la liste : la recherche du Web ne le touche pas
     EXPECT_EQ(liste().size(), 3);
+}
+
+TEST_F(OngletProduitsTest, OngletCourriersSupprimeRecupereEtMontreLaFiche)
+{
+    ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"));
+    ajoute(QStringLiteral("Confiture"), QStringLiteral("01/03/2027"));
+    FenetresSecondaires fenetres(&f);
+    f.lieFenetres(fenetres);
+    montreOnglet();
+    choisit(QStringLiteral("Biscuits"));
+    f.findChild<QTabWidget*>(QStringLiteral("PageControl1"))
+        ->setCurrentWidget(f.findChild<QWidget*>(QStringLiteral("TabSheet6")));
+
+    // « Voir fiche » : la fenêtre de fiche, modale, sur la dernière fiche choisie.
+    f.tables().TableProduits.last();
+    QString vu;
+    QTimer::singleShot(0, [&] {
+        if (auto* fenetre = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            vu = fenetre->findChild<QLineEdit*>(QStringLiteral("DBEditNomProduit"))->text();
+            fenetre->reject();
+        }
+    });
+    controle<QPushButton>("BitBtn39")->click();
+    EXPECT_EQ(vu, QStringLiteral("Biscuits"));
+
+    script.repond(true);
+    controle<QPushButton>("BitBtn44")->click();
+    EXPECT_EQ(script.appels().last().texte, QStringLiteral("Supprimer la fiche Biscuits ?"));
+    EXPECT_EQ(f.tables().TableProduits.recordCount(), 1);
+    auto* recuperer = controle<QPushButton>("BitBtn42");
+    EXPECT_TRUE(recuperer->isEnabled());
+    EXPECT_TRUE(controle<QPushButton>("BitBtn43")->isEnabled());
+    recuperer->click();
+    EXPECT_EQ(f.tables().TableProduits.recordCount(), 2);
+    EXPECT_FALSE(recuperer->isEnabled());
+    EXPECT_FALSE(controle<QPushButton>("BitBtn43")->isEnabled());
+    f.tables().TableProduits2.open();
+    EXPECT_EQ(f.tables().TableProduits2.recordCount(), 0); // le tampon est vidé
+
+    QTest::mouseClick(controle<QLineEdit>("DBEdit37"), Qt::LeftButton);
+    EXPECT_EQ(script.appels().last().texte, QStringLiteral("Vous modifiez manuellement le reste !"));
 }
 
 TEST_F(OngletProduitsTest, LaFenetreDeFicheMontreLaFicheCouranteSansModification)

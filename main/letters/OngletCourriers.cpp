@@ -1,0 +1,94 @@
+#include "main/letters/OngletCourriers.h"
+
+#include "common/Dialogues.h"
+#include "common/Garde.h"
+#include "main/sheets/MaintenanceFiches.h"
+#include "main/sheets/OngletProduits.h"
+#include "main/sheets/TFicheProduit.h"
+#include "main/shell/CatalogueTables.h"
+#include "main/shell/FieldBinding.h"
+#include "main/shell/ListeLiee.h"
+#include "ui_OngletCourriers.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+OngletCourriers::OngletCourriers(CatalogueTables& tables, DataSource& DataSourceProduits,
+                                 OngletProduits& produits, QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::OngletCourriers>())
+    , m_tables(tables)
+    , m_source(DataSourceProduits)
+    , m_produits(produits)
+{
+    ui->setupUi(this);
+    ui->BitBtn42->setEnabled(false);
+    auto* liste = new ListeLiee(m_source, QStringLiteral("NomProduit"), ui->DBLookupListBox3);
+    connect(liste, &ListeLiee::choisi, this, &OngletCourriers::DBLookupListBox9Click);
+    for (const auto& [boite, champ] :
+         {std::pair{ui->DBEdit36, "PrixEuro"}, std::pair{ui->DBEdit37, "Reste"}}) {
+        auto* lien = new FieldBinding(m_source, QLatin1String(champ), boite);
+        connect(lien, &FieldBinding::failed, this,
+                [](const QString& message) { dialogues().erreur(message); });
+    }
+    connect(ui->BitBtn44, &QPushButton::clicked, this, &OngletCourriers::BitBtn44Click);
+    connect(ui->BitBtn42, &QPushButton::clicked, this, &OngletCourriers::BitBtn42Click);
+    connect(ui->BitBtn39, &QPushButton::clicked, this, &OngletCourriers::BitBtn39Click);
+    ui->DBEdit37->installEventFilter(this);
+}
+
+OngletCourriers::~OngletCourriers() = default;
+
+bool OngletCourriers::eventFilter(QObject* objet, QEvent* event)
+{
+    if (objet == ui->DBEdit37 && event->type() == QEvent::MouseButtonPress)
+        DBEdit37Click();
+    return QWidget::eventFilter(objet, event);
+}
+
+// Choisir une fiche ici, c'est la même opération que dans la liste de l'onglet Produits.
+void OngletCourriers::DBLookupListBox9Click()
+{
+    m_produits.DBLookupListBox2Click();
+}
+
+void OngletCourriers::BitBtn44Click()
+{
+    Table& t = m_tables.TableProduits;
+    const QString nom = t.isOpen() ? t.text(QStringLiteral("NomProduit")) : QString();
+    if (dialogues().question(QStringLiteral("Attention !"),
+                             QStringLiteral("Supprimer la fiche ") + nom + QStringLiteral(" ?")) &&
+        SupprimeFiche(m_tables)) {
+        activeRecuperation(true);
+        emit tamponRestaurationChange(true);
+    }
+    QApplication::beep();
+}
+
+void OngletCourriers::BitBtn42Click()
+{
+    RecupereFiche(m_tables);
+    activeRecuperation(false);
+    emit tamponRestaurationChange(false);
+}
+
+void OngletCourriers::BitBtn39Click()
+{
+    garde([&] {
+        m_tables.TableProduits.locate(QStringLiteral("NomProduit"), m_produits.derniereFiche(),
+                                      {.caseInsensitive = true});
+    });
+    if (m_ficheProduit)
+        m_ficheProduit->exec();
+}
+
+void OngletCourriers::DBEdit37Click()
+{
+    dialogues().information(QStringLiteral("Attention !"),
+                            QStringLiteral("Vous modifiez manuellement le reste !"));
+}
+
+void OngletCourriers::activeRecuperation(bool plein)
+{
+    ui->BitBtn42->setEnabled(plein);
+}

@@ -1,0 +1,50 @@
+// Onglet « Courriers » : la liste des fiches, partagée avec les autres onglets, et les
+// boutons qui suppriment, récupèrent ou montrent la fiche choisie. La composition de la
+// lettre viendra s'y ajouter.
+#pragma once
+
+#include "main/shell/DataSource.h"
+
+#include <QWidget>
+#include <memory>
+
+class CatalogueTables;
+class OngletProduits;
+class TFicheProduit;
+namespace Ui {
+class OngletCourriers;
+}
+
+class OngletCourriers : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OngletCourriers)
+
+public:
+    OngletCourriers(CatalogueTables& tables, DataSource& DataSourceProduits, OngletProduits& produits,
+                    QWidget* parent = nullptr);
+    ~OngletCourriers() override;
+
+    void setFicheProduit(TFicheProduit* fiche) { m_ficheProduit = fiche; }
+
+    void DBLookupListBox9Click();
+    void BitBtn44Click();
+    void BitBtn42Click();
+    void BitBtn39Click();
+    void DBEdit37Click();
+    // « Récupérer fiche » n'est utilisable que tant que le tampon de restauration est plein.
+    void activeRecuperation(bool plein);
+
+signals:
+    void tamponRestaurationChange(bool plein);
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::OngletCourriers> ui;
+    CatalogueTables& m_tables;
+    DataSource& m_source;
+    OngletProduits& m_produits;
+    TFicheProduit* m_ficheProduit = nullptr;
+};
