@@ -88,6 +88,26 @@ void OngletCourriers::DBEdit37Click()
                             QStringLiteral("Vous modifiez manuellement le reste !"));
 }
 
+void OngletCourriers::SupprimeFicheProduit()
+{
+    const QString reste = ui->DBEdit37->text().isEmpty() ? QStringLiteral("0") : ui->DBEdit37->text();
+    if (reste != QLatin1String("0"))
+        return;
+    if (!dialogues().question(
+            QStringLiteral("Attention !"),
+            QStringLiteral("Reste vide, supprimer la fiche produit après l'impression de l'enveloppe ?")))
+        return;
+    m_tagGroupBox40 = 1;
+    try {
+        SupprimeFicheProduit2(m_tables);
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+        return;
+    }
+    activeRecuperation(true);
+    emit tamponRestaurationChange(true);
+}
+
 void OngletCourriers::activeRecuperation(bool plein)
 {
     ui->BitBtn42->setEnabled(plein);

@@ -32,6 +32,10 @@ public:
     void BitBtn42Click();
     void BitBtn39Click();
     void DBEdit37Click();
+    // Après l'impression d'une enveloppe : quand le reste est à 0, propose de supprimer la fiche.
+    void SupprimeFicheProduit();
+    // Tag de GroupBox40 : 1 quand la fiche vient d'être supprimée après l'enveloppe.
+    int tagGroupBox40() const { return m_tagGroupBox40; }
     // « Récupérer fiche » n'est utilisable que tant que le tampon de restauration est plein.
     void activeRecuperation(bool plein);
 
@@ -47,4 +51,5 @@ private:
     DataSource& m_source;
     OngletProduits& m_produits;
     TFicheProduit* m_ficheProduit = nullptr;
+    int m_tagGroupBox40 = 0;
 };

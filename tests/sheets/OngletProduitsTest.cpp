@@ -1,6 +1,7 @@
 #include "main/sheets/OngletProduits.h"
 
 #include "common/Horloge.h"
+#include "main/letters/OngletCourriers.h"
 #include "main/sheets/TFicheProduit.h"
 #include "main/shell/FenetresSecondaires.h"
 #include "main/shell/TForm1.h"
@@ -310,6 +311,29 @@ TEST_F(OngletProduitsTest, OngletCourriersSupprimeRecupereEtMontreLaFiche)
 
     QTest::mouseClick(controle<QLineEdit>("DBEdit37"), Qt::LeftButton);
     EXPECT_EQ(script.appels().last().texte, QStringLiteral("Vous modifiez manuellement le reste !"));
+
+    // Après une enveloppe : un reste de 0 propose la suppression, un autre reste ne demande rien.
+    auto* courriers = f.findChild<OngletCourriers*>();
+    ASSERT_NE(courriers, nullptr);
+    Table& t = f.tables().TableProduits;
+    const int avant = int(script.appels().size());
+    t.first();
+    t.edit();
+    t.setValue(QStringLiteral("Reste"), 2);
+    t.post();
+    courriers->SupprimeFicheProduit();
+    EXPECT_EQ(script.appels().size(), avant);
+    t.edit();
+    t.setValue(QStringLiteral("Reste"), 0);
+    t.post();
+    const QString nom = t.text(QStringLiteral("NomProduit"));
+    script.repond(true);
+    courriers->SupprimeFicheProduit();
+    EXPECT_EQ(script.appels().last().texte,
+              QStringLiteral("Reste vide, supprimer la fiche produit après l'impression de l'enveloppe ?"));
+    EXPECT_EQ(courriers->tagGroupBox40(), 1);
+    EXPECT_FALSE(t.locate(QStringLiteral("NomProduit"), nom));
+    EXPECT_TRUE(f.tables().TableArchives.locate(QStringLiteral("NomProduit"), nom));
 }
 
 TEST_F(OngletProduitsTest, LaFenetreDeFicheMontreLaFicheCouranteSansModification)
