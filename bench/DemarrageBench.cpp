@@ -1,6 +1,7 @@
 // Démarrage à froid jusqu'à la fenêtre principale montrée, processus compris : Kalvo dans un
 // dossier vide (tout est créé) et dans une installation de 50 000 fiches, face au plancher d'une QMainWindow
 // à dix onglets.
+#include "bench/DossierInstalle.h"
 #include "bench/FichesExemple.h"
 
 #include <QDir>
@@ -18,20 +19,6 @@ QProcessEnvironment environnement()
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
-}
-
-void copieArbre(const QString& de, const QString& vers)
-{
-    QDir().mkpath(vers);
-    QDirIterator it(de, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString cible = vers + QLatin1Char('/') + QDir(de).relativeFilePath(source);
-        if (it.fileInfo().isDir())
-            QDir().mkpath(cible);
-        else
-            QFile::copy(source, cible);
-    }
 }
 
 // Dossier d'application installé, avec ou sans 50 000 fiches déjà enregistrées.

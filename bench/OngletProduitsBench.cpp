@@ -1,6 +1,7 @@
 // Onglet « Produits » sur 50 000 fiches dont 5 000 avec visuel, fenêtre principale montrée :
 // changer d'ordre, chercher, choisir une fiche dans la liste, chaque fois jusqu'à la liste
 // et la fiche repeintes.
+#include "bench/DossierInstalle.h"
 #include "bench/FichesExemple.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/TForm1.h"
@@ -23,20 +24,6 @@
 #include <memory>
 
 namespace {
-
-void copieArbre(const QString& de, const QString& vers)
-{
-    QDir().mkpath(vers);
-    QDirIterator it(de, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString cible = vers + QLatin1Char('/') + QDir(de).relativeFilePath(source);
-        if (it.fileInfo().isDir())
-            QDir().mkpath(cible);
-        else
-            QFile::copy(source, cible);
-    }
-}
 
 // Petite image PNG de la taille du cadre du visuel, différente selon `graine`.
 QByteArray visuelPng(int graine)

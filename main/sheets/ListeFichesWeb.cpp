@@ -1,6 +1,7 @@
 #include "main/sheets/ListeFichesWeb.h"
 
 #include "common/Dialogues.h"
+#include "main/sheets/AffichageFiches.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/ListeLiee.h"
 #include "ui_ListeFichesWeb.h"
@@ -43,14 +44,7 @@ bool ListeFichesWeb::eventFilter(QObject* objet, QEvent* event)
 
 void ListeFichesWeb::trie(const QString& index, const QString& legende)
 {
-    try {
-        m_source.setDataSet(&m_tables.TableProduits);
-        m_tables.TableProduits.setIndexName(index);
-        ui->Panel1->setText(legende);
-        m_tables.TableProduits.first();
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    trieListe(m_source, m_tables.TableProduits, index, ui->Panel1, legende);
 }
 
 void ListeFichesWeb::RadioButton1Click()

@@ -1,6 +1,7 @@
 #include "main/sheets/OngletArchives.h"
 
 #include "common/Dialogues.h"
+#include "main/sheets/AffichageFiches.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
@@ -180,14 +181,7 @@ bool OngletArchives::Edit20KeyPress(int touche)
 void OngletArchives::trie(const QString& index, const QString& legende)
 {
     m_texteRecherche.clear();
-    try {
-        m_source.setDataSet(&m_tables.TableArchives);
-        m_tables.TableArchives.setIndexName(index);
-        ui->Panel69->setText(legende);
-        m_tables.TableArchives.first();
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    trieListe(m_source, m_tables.TableArchives, index, ui->Panel69, legende);
 }
 
 void OngletArchives::RbRadioButton1Click()
@@ -259,13 +253,7 @@ void OngletArchives::MajMemoPreuve()
     } catch (const EngineError&) {
         preuve = ui->DBEdit51->text();
     }
-    if (const auto bandeau = ::MajMemoPreuve(preuve)) {
-        ui->MemoPreuveArchives->setText(bandeau->texte);
-        QPalette palette = ui->MemoPreuveArchives->palette();
-        palette.setColor(QPalette::Window, bandeau->couleur);
-        ui->MemoPreuveArchives->setPalette(palette);
-    }
-    ui->MemoPreuveArchives->show();
+    afficheBandeauPreuve(ui->MemoPreuveArchives, preuve);
 }
 
 // ------------------------------------------------------------------ vue table

@@ -5,6 +5,7 @@
 #include "common/Horloge.h"
 #include "common/SettingsFile.h"
 #include "main/barcode/CodeBarreEan13.h"
+#include "main/sheets/AffichageFiches.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
@@ -139,14 +140,7 @@ bool OngletProduits::eventFilter(QObject* objet, QEvent* event)
 
 void OngletProduits::trie(const QString& index, const QString& legende)
 {
-    try {
-        m_source.setDataSet(&m_tables.TableProduits);
-        m_tables.TableProduits.setIndexName(index);
-        ui->Panel5->setText(legende);
-        m_tables.TableProduits.first();
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    trieListe(m_source, m_tables.TableProduits, index, ui->Panel5, legende);
     ActiveBoutons();
     ui->Panel4->setToolTip(QStringLiteral("Les données de la fiche produit sont modifiables"));
 }
@@ -258,13 +252,7 @@ void OngletProduits::MajMemoPreuve()
     } catch (const EngineError&) {
         preuve = ui->DBEdit2->text();
     }
-    if (const auto bandeau = ::MajMemoPreuve(preuve)) {
-        ui->MemoPreuve->setText(bandeau->texte);
-        QPalette palette = ui->MemoPreuve->palette();
-        palette.setColor(QPalette::Window, bandeau->couleur);
-        ui->MemoPreuve->setPalette(palette);
-    }
-    ui->MemoPreuve->show();
+    afficheBandeauPreuve(ui->MemoPreuve, preuve);
 }
 
 void OngletProduits::DBEdit2Change()

@@ -1,0 +1,31 @@
+#include "main/sheets/AffichageFiches.h"
+
+#include "common/Dialogues.h"
+#include "main/sheets/ValeursFiche.h"
+#include "main/shell/DataSource.h"
+
+#include <QLabel>
+
+void trieListe(DataSource& source, Table& table, const QString& index, QLabel* panneau,
+               const QString& legende)
+{
+    try {
+        source.setDataSet(&table);
+        table.setIndexName(index);
+        panneau->setText(legende);
+        table.first();
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+    }
+}
+
+void afficheBandeauPreuve(QLabel* bandeau, const QString& preuve)
+{
+    if (const auto regle = MajMemoPreuve(preuve)) {
+        bandeau->setText(regle->texte);
+        QPalette palette = bandeau->palette();
+        palette.setColor(QPalette::Window, regle->couleur);
+        bandeau->setPalette(palette);
+    }
+    bandeau->show();
+}
