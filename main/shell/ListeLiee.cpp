@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QListView>
+#include <QTimer>
 
 ListeLiee::ListeLiee(DataSource& source, const QString& champ, QListView* vue)
     : QObject(vue)
@@ -11,12 +12,15 @@ ListeLiee::ListeLiee(DataSource& source, const QString& champ, QListView* vue)
     , m_vue(vue)
 {
     vue->setModel(&m_modele);
-    vue->setUniformItemSizes(true); // indispensable pour des dizaines de milliers de lignes
+    // Des dizaines de milliers de lignes : hauteur unique, disposition par tranches.
+    vue->setUniformItemSizes(true);
+    vue->setLayoutMode(QListView::Batched);
+    vue->setBatchSize(200);
     vue->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Une liste cachée ne relit rien : elle se recale quand elle apparaît.
     vue->installEventFilter(this);
-    connect(&m_source, &DataSource::rowsReset, this, &ListeLiee::suitLeCourant);
-    connect(&m_source, &DataSource::currentChanged, this, &ListeLiee::suitLeCourant);
+    connect(&m_source, &DataSource::rowsReset, this, &ListeLiee::planifieSuivi);
+    connect(&m_source, &DataSource::currentChanged, this, &ListeLiee::planifieSuivi);
     connect(vue, &QListView::clicked, this, [this](const QModelIndex& index) {
         Table* table = m_source.dataSet();
         if (!table || !table->isOpen())
@@ -29,6 +33,19 @@ ListeLiee::ListeLiee(DataSource& source, const QString& champ, QListView* vue)
         emit choisi();
     });
     suitLeCourant();
+}
+
+// Une rafale de changements (ouverture, insertion annulée…) ne recale la liste qu'une fois :
+// recaler oblige la vue à disposer toutes ses lignes.
+void ListeLiee::planifieSuivi()
+{
+    if (m_suiviPlanifie)
+        return;
+    m_suiviPlanifie = true;
+    QTimer::singleShot(0, this, [this] {
+        m_suiviPlanifie = false;
+        suitLeCourant();
+    });
 }
 
 bool ListeLiee::eventFilter(QObject* objet, QEvent* event)

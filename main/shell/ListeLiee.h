@@ -26,10 +26,12 @@ signals:
     void choisi();
 
 private:
+    void planifieSuivi();
     void suitLeCourant();
 
     DataSource& m_source;
     QString m_champ;
     TableModel m_modele;
     QPointer<QListView> m_vue;
+    bool m_suiviPlanifie = false;
 };

@@ -131,6 +131,9 @@ sqlite3* openConnection(const QString& path, OpenMode mode)
     sqlite3_extended_result_codes(db, 1);
     // Un autre programme qui écrit dans le fichier : on patiente un peu avant d'échouer.
     sqlite3_busy_timeout(db, 500);
+    // Lecture des pages par projection en mémoire : les parcours d'index évitent un appel
+    // système par page.
+    sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
     sqlite3_create_collation(db, kCaseInsensitiveCollation, SQLITE_UTF8, nullptr, collate);
     sqlite3_create_function(db, kUpperFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, upperFunction,
                             nullptr, nullptr);
@@ -150,7 +153,8 @@ void closeConnection(sqlite3* db, StatementCache& cache)
 
 // ---------------------------------------------------------------------------
 
-Statement::Statement(sqlite3* db, const QString& sql) : m_db(db)
+Statement::Statement(sqlite3* db, const QString& sql)
+    : m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
@@ -275,11 +279,16 @@ QVariant Statement::value(int column, FieldType type) const
 
 // ---------------------------------------------------------------------------
 
-Connection::Connection(const QString& path, OpenMode mode) : m_db(openConnection(path, mode)), m_owned(true)
+Connection::Connection(const QString& path, OpenMode mode)
+    : m_db(openConnection(path, mode))
+    , m_owned(true)
 {
 }
 
-Connection::Connection(sqlite3* borrowed) : m_db(borrowed) {}
+Connection::Connection(sqlite3* borrowed)
+    : m_db(borrowed)
+{
+}
 
 Connection::~Connection()
 {
