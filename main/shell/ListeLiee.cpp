@@ -12,10 +12,7 @@ ListeLiee::ListeLiee(DataSource& source, const QString& champ, QListView* vue)
     , m_vue(vue)
 {
     vue->setModel(&m_modele);
-    // Des dizaines de milliers de lignes : hauteur unique, disposition par tranches.
-    vue->setUniformItemSizes(true);
-    vue->setLayoutMode(QListView::Batched);
-    vue->setBatchSize(200);
+    vue->setUniformItemSizes(true); // indispensable pour des dizaines de milliers de lignes
     vue->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Une liste cachée ne relit rien : elle se recale quand elle apparaît.
     vue->installEventFilter(this);
