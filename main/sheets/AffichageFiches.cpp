@@ -6,13 +6,12 @@
 
 #include <QLabel>
 
-void trieListe(DataSource& source, Table& table, const QString& index, QLabel* panneau,
-               const QString& legende)
+void trieListe(DataSource& source, Table& table, const OrdreListe& ordre, QLabel* panneau)
 {
     try {
         source.setDataSet(&table);
-        table.setIndexName(index);
-        panneau->setText(legende);
+        table.setIndexName(QLatin1String(ordre.index));
+        panneau->setText(QString::fromUtf8(ordre.legende));
         table.first();
     } catch (const EngineError& e) {
         dialogues().erreur(e.message());

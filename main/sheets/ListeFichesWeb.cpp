@@ -42,24 +42,24 @@ bool ListeFichesWeb::eventFilter(QObject* objet, QEvent* event)
     return QWidget::eventFilter(objet, event);
 }
 
-void ListeFichesWeb::trie(const QString& index, const QString& legende)
+void ListeFichesWeb::trie(const OrdreListe& ordre)
 {
-    trieListe(m_source, m_tables.TableProduits, index, ui->Panel1, legende);
+    trieListe(m_source, m_tables.TableProduits, ordre, ui->Panel1);
 }
 
 void ListeFichesWeb::RadioButton1Click()
 {
-    trie(QStringLiteral("idxNumOrdre"), QStringLiteral("   Offres (nouveautés)"));
+    trie({"idxNumOrdre", "   Offres (nouveautés)"});
 }
 
 void ListeFichesWeb::RadioButton2Click()
 {
-    trie(QStringLiteral("idxNomProduit"), QStringLiteral("   Offres (alphabétique)"));
+    trie({"idxNomProduit", "   Offres (alphabétique)"});
 }
 
 void ListeFichesWeb::RadioButton3Click()
 {
-    trie(QStringLiteral("idxDateLimite"), QStringLiteral("   Offres (urgentes)"));
+    trie({"idxDateLimite", "   Offres (urgentes)"});
 }
 
 void ListeFichesWeb::Image14Click()

@@ -2,6 +2,7 @@
 // recherche qui ne touche qu'à cette liste.
 #pragma once
 
+#include "main/sheets/AffichageFiches.h"
 #include "main/shell/DataSource.h"
 #include "main/shell/Table.h"
 
@@ -35,7 +36,7 @@ protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
-    void trie(const QString& index, const QString& legende);
+    void trie(const OrdreListe& ordre);
     void DBLookupListBox1Click();
 
     std::unique_ptr<Ui::ListeFichesWeb> ui;

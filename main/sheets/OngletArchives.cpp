@@ -178,30 +178,30 @@ bool OngletArchives::Edit20KeyPress(int touche)
 
 // ------------------------------------------------------------------ ordres
 
-void OngletArchives::trie(const QString& index, const QString& legende)
+void OngletArchives::trie(const OrdreListe& ordre)
 {
     m_texteRecherche.clear();
-    trieListe(m_source, m_tables.TableArchives, index, ui->Panel69, legende);
+    trieListe(m_source, m_tables.TableArchives, ordre, ui->Panel69);
 }
 
 void OngletArchives::RbRadioButton1Click()
 {
-    trie(QStringLiteral("idxNumOrdre"), QStringLiteral("   Liste des offres (nouveautés)"));
+    trie(kOrdreNouveautes);
 }
 
 void OngletArchives::RbRadioButton2Click()
 {
-    trie(QStringLiteral("idxNomProduit"), QStringLiteral("   Liste des offres (alphabétique)"));
+    trie(kOrdreAlphabetique);
 }
 
 void OngletArchives::RbRadioButton3Click()
 {
-    trie(QStringLiteral("idxDateLimite"), QStringLiteral("   Liste des offres (urgentes)"));
+    trie(kOrdreUrgentes);
 }
 
 void OngletArchives::RbRadioButton4Click()
 {
-    trie(QStringLiteral("idxInteret"), QStringLiteral("   Liste des offres (par côte)"));
+    trie(kOrdreNote);
 }
 
 // ---------------------------------------------------------------- recherche

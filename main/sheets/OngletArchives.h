@@ -2,6 +2,7 @@
 // complète avec son navigateur ; fiche archivée en lecture seule, suppression et restauration.
 #pragma once
 
+#include "main/sheets/AffichageFiches.h"
 #include "main/shell/DataSource.h"
 
 #include <QWidget>
@@ -55,7 +56,7 @@ private:
     // Vrai quand la touche (Entrée) a lancé la recherche.
     bool Edit20KeyPress(int touche);
     Table& fiches() const;
-    void trie(const QString& index, const QString& legende);
+    void trie(const OrdreListe& ordre);
     bool caleArchivesSurLaFicheMontree();
     void relanceRecherche();
     void suitLeCourantDansLaGrille();

@@ -138,31 +138,31 @@ bool OngletProduits::eventFilter(QObject* objet, QEvent* event)
 
 // ------------------------------------------------------------------ ordres
 
-void OngletProduits::trie(const QString& index, const QString& legende)
+void OngletProduits::trie(const OrdreListe& ordre)
 {
-    trieListe(m_source, m_tables.TableProduits, index, ui->Panel5, legende);
+    trieListe(m_source, m_tables.TableProduits, ordre, ui->Panel5);
     ActiveBoutons();
     ui->Panel4->setToolTip(QStringLiteral("Les données de la fiche produit sont modifiables"));
 }
 
 void OngletProduits::RadioButton4Click()
 {
-    trie(QStringLiteral("idxNumOrdre"), QStringLiteral("   Liste des offres (nouveautés)"));
+    trie(kOrdreNouveautes);
 }
 
 void OngletProduits::RadioButton5Click()
 {
-    trie(QStringLiteral("idxNomProduit"), QStringLiteral("   Liste des offres (alphabétique)"));
+    trie(kOrdreAlphabetique);
 }
 
 void OngletProduits::RadioButton6Click()
 {
-    trie(QStringLiteral("idxDateLimite"), QStringLiteral("   Liste des offres (urgentes)"));
+    trie(kOrdreUrgentes);
 }
 
 void OngletProduits::RadioButton12Click()
 {
-    trie(QStringLiteral("idxInteret"), QStringLiteral("   Liste des offres (par côte)"));
+    trie(kOrdreNote);
 }
 
 void OngletProduits::activeRestauration(bool plein)

@@ -3,6 +3,7 @@
 // purge des fiches périmées, fiche manuelle).
 #pragma once
 
+#include "main/sheets/AffichageFiches.h"
 #include "main/shell/DataSource.h"
 
 #include <QImage>
@@ -75,7 +76,7 @@ protected:
 
 private:
     Table& fiches() const;
-    void trie(const QString& index, const QString& legende);
+    void trie(const OrdreListe& ordre);
     void disposeRemarques();
     void termineFicheManuelle();
 
