@@ -1,13 +1,13 @@
 // Saisie d'un RIB ou RIP international.
 #pragma once
 
-#include <QDialog>
+#include "main/accounts/SaisieCompte.h"
 
 namespace Ui {
 class TForm14;
 }
 
-class TForm14 : public QDialog
+class TForm14 : public SaisieCompte
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm14)
@@ -16,6 +16,29 @@ public:
     explicit TForm14(QWidget* parent = nullptr);
     ~TForm14() override;
 
+    // Boîte de l'agence : active pour un RIB, grisée pour un RIP.
+    void activeAgence(bool active);
+
+    void EditAdrBank1Change() { TesteNouveauCompte(); }
+    void EditAdrBank2Change() { TesteNouveauCompte(); }
+    void Iban1Change() { TesteNouveauCompte(); }
+    void Iban2Change() { TesteNouveauCompte(); }
+    void Iban3Change() { TesteNouveauCompte(); }
+    void Iban4Change() { TesteNouveauCompte(); }
+    void Iban5Change() { TesteNouveauCompte(); }
+    void Iban6Change() { TesteNouveauCompte(); }
+    void Iban7Change() { TesteNouveauCompte(); }
+    void BicChange() { TesteNouveauCompte(); }
+
+protected:
+    QString legendeRip() const override;
+    QList<QLineEdit*> boitesRequises() const override;
+    Comptes::CompteSaisi valeurs() const override;
+    Comptes::Ajout ajout() const override { return Comptes::Ajout::Insert; }
+    bool renumeroteComptesGeres() const override { return true; }
+
 private:
+    QList<QLineEdit*> ibans() const;
+
     Ui::TForm14* ui;
 };

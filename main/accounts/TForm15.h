@@ -1,8 +1,11 @@
 // Modification d'un compte.
 #pragma once
 
+#include "main/shell/DataSource.h"
+
 #include <QDialog>
 
+class CatalogueTables;
 namespace Ui {
 class TForm15;
 }
@@ -16,6 +19,18 @@ public:
     explicit TForm15(QWidget* parent = nullptr);
     ~TForm15() override;
 
+    // Table des comptes gérés, que « Valider » renumérote.
+    void lie(CatalogueTables& tables);
+    // Les boîtes montrent et modifient l'enregistrement courant de cette table.
+    void prepare(Table* table);
+    DataSource& source() { return m_source; }
+
+    void BitBtn2Click();
+    void NavPrecedentClick();
+    void NavSuivantClick();
+
 private:
     Ui::TForm15* ui;
+    DataSource m_source;
+    Table* m_comptes = nullptr;
 };

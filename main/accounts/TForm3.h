@@ -1,13 +1,13 @@
 // Saisie d'un RIB ou RIP simple.
 #pragma once
 
-#include <QDialog>
+#include "main/accounts/SaisieCompte.h"
 
 namespace Ui {
 class TForm3;
 }
 
-class TForm3 : public QDialog
+class TForm3 : public SaisieCompte
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm3)
@@ -15,6 +15,13 @@ class TForm3 : public QDialog
 public:
     explicit TForm3(QWidget* parent = nullptr);
     ~TForm3() override;
+
+    void BitBtn1Click();
+
+protected:
+    QString legendeRip() const override;
+    Comptes::Ajout ajout() const override { return Comptes::Ajout::Append; }
+    bool renumeroteComptesGeres() const override { return false; }
 
 private:
     Ui::TForm3* ui;

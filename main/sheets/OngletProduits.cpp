@@ -3,7 +3,7 @@
 #include "common/Dialogues.h"
 #include "common/Garde.h"
 #include "common/Horloge.h"
-#include "common/SettingsFile.h"
+#include "main/accounts/RibDefaut.h"
 #include "main/barcode/CodeBarreEan13.h"
 #include "main/sheets/AffichageFiches.h"
 #include "main/sheets/MaintenanceFiches.h"
@@ -452,11 +452,8 @@ void OngletProduits::BitBtn45Click()
         ui->ComboBox3->show();
         ui->DBMemo3->hide();
         m_source.setDataSet(&t);
-        // Document bancaire par défaut : RIB tant que le réglage ne dit pas RIP.
-        const auto rib = SettingsFile(QDir::currentPath(), QStringLiteral("params/ribsav.txt")).read();
-        const QString document = rib && SettingsFile::line(*rib, 0) == QLatin1String("RIP")
-                                     ? QStringLiteral("RIP")
-                                     : QStringLiteral("RIB");
+        QString document = QStringLiteral("RIB");
+        garde([&] { document = InitialiseRibDefaut(m_tables.cheminKalvo()); });
         int nbComptes = 0;
         garde([&] {
             if (m_tables.TableComptes.isOpen() && !m_tables.TableComptes.isEmpty())

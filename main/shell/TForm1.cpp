@@ -1,6 +1,8 @@
 #include "main/shell/TForm1.h"
 
 #include "common/Dialogues.h"
+#include "main/accounts/OngletComptes.h"
+#include "main/accounts/PagesDocumentsBancaires.h"
 #include "main/letters/OngletCourriers.h"
 #include "main/sheets/ListeFichesWeb.h"
 #include "main/sheets/OngletArchives.h"
@@ -52,6 +54,9 @@ TForm1::TForm1(QWidget* parent)
             &OngletCourriers::activeRecuperation);
     connect(m_ongletCourriers, &OngletCourriers::tamponRestaurationChange, m_ongletProduits,
             &OngletProduits::activeRestauration);
+    m_ongletComptes = new OngletComptes(m_tables, ui->TabSheet4);
+    m_pagesBanque = new PagesDocumentsBancaires(m_tables, m_cheminKalvo, ui->TabSheet3);
+    m_pagesBanque->move(24, 120);
     m_ongletCourant = ui->PageControl1->currentWidget();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     // Taille fixe de la conception, centrée sur l'écran : elle ne suit pas la taille des polices.
@@ -73,6 +78,7 @@ void TForm1::lieFenetres(FenetresSecondaires& fenetres)
 {
     fenetres.FicheProduit->lie(DataSourceProduits);
     m_ongletCourriers->setFicheProduit(fenetres.FicheProduit);
+    m_ongletComptes->lieFenetres(fenetres.Form3, fenetres.Form14, fenetres.Form15);
 }
 
 QLabel* TForm1::panneauStatut(int numero) const
@@ -117,6 +123,7 @@ void TForm1::FormShow()
         m_sauvegarde.InitialiseSauvegarde();
         ui->CheckBoxSave->setChecked(m_sauvegarde.modeSauvegarde() == 0);
         CreeRepertoires(m_cheminKalvo);
+        m_pagesBanque->InitialiseRibDefaut();
         m_tables.OuvreTables();
         if (!m_tables.TableProduits.isOpen())
             m_tables.TableProduits.open();

@@ -11,6 +11,8 @@
 #include <memory>
 
 class FenetresSecondaires;
+class OngletComptes;
+class PagesDocumentsBancaires;
 class ListeFichesWeb;
 class OngletCourriers;
 class OngletArchives;
@@ -73,6 +75,8 @@ private:
     ListeFichesWeb* m_listeWeb = nullptr;
     OngletArchives* m_ongletArchives = nullptr;
     OngletCourriers* m_ongletCourriers = nullptr;
+    PagesDocumentsBancaires* m_pagesBanque = nullptr;
+    OngletComptes* m_ongletComptes = nullptr;
     QWidget* m_ongletCourant = nullptr;
     int m_fermetureDiscrete = 0;
     bool m_formShowFait = false;

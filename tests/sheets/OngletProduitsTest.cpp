@@ -219,7 +219,15 @@ TEST_F(OngletProduitsTest, FicheManuelleNumeroteeEtNommeeXXXX)
     EXPECT_EQ(bouton->text(), QStringLiteral("Ajouter fiche manuelle"));
     EXPECT_EQ(liste(), strings({"XXXX"}));
 
-    bouton->click(); // une seconde fiche sans nom ne peut pas être enregistrée
+    EXPECT_EQ(f.tables().TableProduits.text(QStringLiteral("Piece1")), QStringLiteral("- RIB"));
+
+    // Le document bancaire par défaut enregistré « RIP » devient la première pièce ; cette
+    // seconde fiche sans nom ne peut pas être enregistrée tant que la première existe.
+    f.findChild<QRadioButton*>(QStringLiteral("RadioButtonrip"))->click();
+    f.findChild<QPushButton*>(QStringLiteral("RbButton18"))->click();
+    bouton->click();
+    EXPECT_EQ(controle<QLineEdit>("DBEditPiece1")->text(), QStringLiteral("- RIP"));
+    EXPECT_EQ(controle<QLineEdit>("DBEditNumProduit")->text(), QStringLiteral("FM2"));
     bouton->click();
     EXPECT_EQ(liste(), strings({"XXXX"}));
     EXPECT_EQ(f.tables().TableProduits.state(), Table::State::Browse);

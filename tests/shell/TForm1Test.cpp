@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QThread>
@@ -88,6 +89,9 @@ TEST_F(TForm1Test, PremierDemarrageCreeDossiersTablesEtReglages)
     EXPECT_FALSE(QFile::exists(chemin(QStringLiteral("tables/tableliste.db"))));
     EXPECT_EQ(contenu(chemin(QStringLiteral("params/chemsav.txt"))), folder.path().toUtf8() + "\r\n");
     EXPECT_EQ(contenu(chemin(QStringLiteral("params/save.txt"))), QByteArray("0\r\n"));
+    EXPECT_EQ(contenu(chemin(QStringLiteral("params/ribsav.txt"))), QByteArray("RIB\r\n"));
+    EXPECT_TRUE(f.findChild<QRadioButton*>(QStringLiteral("RadioButtonrib"))->isChecked());
+    EXPECT_NE(f.findChild<QWidget*>(QStringLiteral("GridComptes")), nullptr);
     EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("Edit14"))->text(), folder.path());
     EXPECT_TRUE(f.findChild<QCheckBox*>(QStringLiteral("CheckBoxSave"))->isChecked());
     Table& produits = f.tables().TableProduits;

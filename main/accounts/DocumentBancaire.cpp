@@ -1,0 +1,278 @@
+#include "main/accounts/DocumentBancaire.h"
+
+#include "main/shell/Table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <QRegularExpression>
+
+namespace {
+
+QString cite(const QString& chemin)
+{
+    return QStringLiteral("« ") + QDir::toNativeSeparators(chemin) + QStringLiteral(" »");
+}
+
+DocumentError endommage(const QString& chemin, int ligne)
+{
+    return DocumentError(QStringLiteral("Le modèle de document ") + cite(chemin) +
+                         QStringLiteral(" est endommagé (ligne ") + QString::number(ligne) +
+                         QStringLiteral(")."));
+}
+
+// Le nom installé peut différer par la casse de celui que le programme cherche.
+QString cheminReel(const QString& chemin)
+{
+    if (QFileInfo::exists(chemin))
+        return chemin;
+    const QFileInfo info(chemin);
+    const QStringList noms = info.dir().entryList(QDir::Files);
+    for (const QString& nom : noms) {
+        if (nom.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return info.dir().filePath(nom);
+    }
+    return {};
+}
+
+// Découpe une ligne en mots ; un mot entre guillemets garde ses blancs, "" y vaut un guillemet.
+bool decoupe(const QString& ligne, QStringList& mots)
+{
+    int i = 0;
+    const int n = int(ligne.size());
+    while (i < n) {
+        if (ligne[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        QString mot;
+        if (ligne[i] == QLatin1Char('"')) {
+            ++i;
+            bool ferme = false;
+            while (i < n) {
+                if (ligne[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && ligne[i + 1] == QLatin1Char('"')) {
+                        mot += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    ferme = true;
+                    break;
+                }
+                mot += ligne[i++];
+            }
+            if (!ferme)
+                return false;
+        } else {
+            while (i < n && !ligne[i].isSpace())
+                mot += ligne[i++];
+        }
+        mots << mot;
+    }
+    return true;
+}
+
+const QRegularExpression& motifChamp()
+{
+    static const QRegularExpression motif(QStringLiteral("\\{([A-Za-z0-9]+)\\}"));
+    return motif;
+}
+
+bool champConnu(const QString& nom)
+{
+    return DocumentBancaire::champsConnus().contains(nom, Qt::CaseInsensitive);
+}
+
+QString valeur(const QHash<QString, QString>& compte, const QString& champ)
+{
+    for (auto it = compte.cbegin(); it != compte.cend(); ++it) {
+        if (it.key().compare(champ, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    return {};
+}
+
+QString remplit(const QString& libelle, const QHash<QString, QString>& compte)
+{
+    QString resultat;
+    qsizetype debut = 0;
+    auto it = motifChamp().globalMatch(libelle);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        resultat += libelle.mid(debut, m.capturedStart() - debut) + valeur(compte, m.captured(1));
+        debut = m.capturedEnd();
+    }
+    return resultat + libelle.mid(debut);
+}
+
+} // namespace
+
+DocumentError::DocumentError(QString message)
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+{
+}
+
+const QStringList& DocumentBancaire::champsConnus()
+{
+    static const QStringList champs = {
+        QStringLiteral("Mr"),           QStringLiteral("Nom"),           QStringLiteral("Adresse1"),
+        QStringLiteral("Adresse2"),     QStringLiteral("Ville"),         QStringLiteral("Banque"),
+        QStringLiteral("Banque2"),      QStringLiteral("Etablissement"), QStringLiteral("Guichet"),
+        QStringLiteral("NumeroCompte"), QStringLiteral("Cle"),           QStringLiteral("NumSpe"),
+        QStringLiteral("Iban1"),        QStringLiteral("Iban2"),         QStringLiteral("Iban3"),
+        QStringLiteral("Iban4"),        QStringLiteral("Iban5"),         QStringLiteral("Iban6"),
+        QStringLiteral("Iban7"),        QStringLiteral("IBAN"),          QStringLiteral("Bic"),
+        QStringLiteral("AdrBank1"),     QStringLiteral("AdrBank2"),      QStringLiteral("Agence"),
+        QStringLiteral("Initiales"),    QStringLiteral("Numero"),
+    };
+    return champs;
+}
+
+QHash<QString, QString> DocumentBancaire::valeursCompte(const Table& comptes)
+{
+    QHash<QString, QString> valeurs;
+    QStringList groupes;
+    for (const QString& champ : champsConnus()) {
+        if (!comptes.hasField(champ))
+            continue;
+        valeurs.insert(champ, comptes.text(champ).trimmed());
+    }
+    for (int i = 1; i <= 7; ++i) {
+        const QString groupe = valeurs.value(QStringLiteral("Iban") + QString::number(i));
+        if (!groupe.isEmpty())
+            groupes << groupe;
+    }
+    valeurs.insert(QStringLiteral("IBAN"), groupes.join(QLatin1Char(' ')));
+    return valeurs;
+}
+
+DocumentBancaire DocumentBancaire::charge(const QString& chemin)
+{
+    const QString reel = cheminReel(chemin);
+    if (reel.isEmpty())
+        throw DocumentError(QStringLiteral("Le modèle de document ") + cite(chemin) +
+                            QStringLiteral(" est introuvable."));
+    QFile fichier(reel);
+    if (!fichier.open(QIODevice::ReadOnly))
+        throw DocumentError(QStringLiteral("Le modèle de document ") + cite(chemin) +
+                            QStringLiteral(" ne peut être lu : ") + fichier.errorString());
+
+    DocumentBancaire document;
+    document.m_chemin = reel;
+    const QStringList lignes = QString::fromUtf8(fichier.readAll()).split(QLatin1Char('\n'));
+    const QLocale c = QLocale::c();
+    for (int numero = 1; numero <= lignes.size(); ++numero) {
+        const QString ligne = lignes[numero - 1].trimmed();
+        if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('#')))
+            continue;
+        QStringList mots;
+        if (!decoupe(ligne, mots))
+            throw endommage(chemin, numero);
+        const QString& mot = mots.first();
+        Element e;
+        int nombres = 3;
+        if (mot == QLatin1String("texte"))
+            e.genre = Element::Genre::Texte;
+        else if (mot == QLatin1String("titre"))
+            e.genre = Element::Genre::Titre;
+        else if (mot == QLatin1String("champ"))
+            e.genre = Element::Genre::Champ;
+        else if (mot == QLatin1String("cadre")) {
+            e.genre = Element::Genre::Cadre;
+            nombres = 4;
+        } else if (mot == QLatin1String("ligne")) {
+            e.genre = Element::Genre::Ligne;
+            nombres = 4;
+        } else
+            throw endommage(chemin, numero);
+        const bool avecContenu = nombres == 3;
+        if (mots.size() != 1 + nombres + (avecContenu ? 1 : 0))
+            throw endommage(chemin, numero);
+        double v[4] = {};
+        for (int i = 0; i < nombres; ++i) {
+            bool ok = false;
+            v[i] = c.toDouble(mots[1 + i], &ok);
+            if (!ok || v[i] < 0)
+                throw endommage(chemin, numero);
+        }
+        e.x = v[0];
+        e.y = v[1];
+        if (avecContenu) {
+            e.taille = v[2];
+            e.contenu = mots.last();
+            if (e.taille <= 0)
+                throw endommage(chemin, numero);
+            if (e.genre == Element::Genre::Champ && !champConnu(e.contenu))
+                throw endommage(chemin, numero);
+            auto it = motifChamp().globalMatch(e.contenu);
+            while (e.genre != Element::Genre::Champ && it.hasNext()) {
+                if (!champConnu(it.next().captured(1)))
+                    throw endommage(chemin, numero);
+            }
+        } else {
+            e.l = v[2];
+            e.h = v[3];
+        }
+        document.m_elements << e;
+    }
+    if (document.m_elements.isEmpty())
+        throw DocumentError(QStringLiteral("Le modèle de document ") + cite(chemin) +
+                            QStringLiteral(" est endommagé : il ne contient aucun élément."));
+    return document;
+}
+
+void DocumentBancaire::dessine(QPagedPaintDevice& sortie, const QHash<QString, QString>& compte) const
+{
+    sortie.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                     QPageLayout::Millimeter));
+    QPainter peintre;
+    if (!peintre.begin(&sortie))
+        throw DocumentError(QStringLiteral("Impossible d'imprimer le document ") + cite(m_chemin) +
+                            QStringLiteral("."));
+    // Conversion faite à la main : une échelle du peintre agrandirait aussi les polices.
+    const double parMmX = sortie.logicalDpiX() / 25.4;
+    const double parMmY = sortie.logicalDpiY() / 25.4;
+    const auto point = [&](double x, double y) { return QPointF(x * parMmX, y * parMmY); };
+    QPen trait(Qt::black);
+    trait.setWidthF(0.3 * parMmX);
+    peintre.setPen(trait);
+
+    for (const Element& e : m_elements) {
+        switch (e.genre) {
+        case Element::Genre::Cadre:
+            peintre.drawRect(QRectF(point(e.x, e.y), point(e.x + e.l, e.y + e.h)));
+            break;
+        case Element::Genre::Ligne:
+            peintre.drawLine(point(e.x, e.y), point(e.l, e.h));
+            break;
+        case Element::Genre::Texte:
+        case Element::Genre::Titre:
+        case Element::Genre::Champ: {
+            QFont police(QStringLiteral("Arial"));
+            police.setStyleHint(QFont::SansSerif);
+            police.setPointSizeF(e.taille);
+            police.setBold(e.genre == Element::Genre::Titre);
+            peintre.setFont(police);
+            const QString texte =
+                e.genre == Element::Genre::Champ ? valeur(compte, e.contenu) : remplit(e.contenu, compte);
+            const QPointF origine = point(e.x, e.y);
+            peintre.drawText(QRectF(origine, point(210, 297)), Qt::AlignLeft | Qt::AlignTop, texte);
+            break;
+        }
+        }
+    }
+    peintre.end();
+}
+
+void imprimeDocumentBancaire(const QString& cheminModele, const Table& comptes, QPagedPaintDevice& sortie)
+{
+    const DocumentBancaire document = DocumentBancaire::charge(cheminModele);
+    document.dessine(sortie, DocumentBancaire::valeursCompte(comptes));
+}

@@ -1,0 +1,65 @@
+// Documents d'identité bancaire (RIB, RIP, simples ou internationaux). Leur disposition vient
+// d'un modèle texte installé à côté du programme, une ligne par élément, positions en
+// millimètres depuis le coin haut gauche d'une page A4 :
+//   texte x y taille "libellé"      libellé en Arial ; {Champ} y est remplacé par le champ
+//   titre x y taille "libellé"      le même, en gras
+//   champ x y taille NomDuChamp     un champ du compte (IBAN : Iban1 à Iban7 groupés)
+//   cadre x y largeur hauteur       rectangle
+//   ligne x1 y1 x2 y2               trait
+// Tailles en points ; lignes vides et lignes commençant par # ignorées.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <exception>
+
+class QPagedPaintDevice;
+class Table;
+
+// Modèle absent, illisible ou endommagé, ou sortie impossible : message à montrer tel quel.
+class DocumentError : public std::exception
+{
+public:
+    explicit DocumentError(QString message);
+    const QString& message() const { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+class DocumentBancaire
+{
+public:
+    struct Element
+    {
+        enum class Genre { Texte, Titre, Champ, Cadre, Ligne } genre = Genre::Texte;
+        double x = 0, y = 0, l = 0, h = 0; // millimètres ; l et h : largeur et hauteur, ou fin du trait
+        double taille = 10;                // points
+        QString contenu;                   // libellé, ou nom du champ
+    };
+
+    // Lit et vérifie le modèle `chemin` (nom cherché sans égard à la casse) ; lève DocumentError.
+    static DocumentBancaire charge(const QString& chemin);
+
+    // Champs de l'enregistrement courant d'une table de comptes.
+    static QHash<QString, QString> valeursCompte(const Table& comptes);
+    // Champs qu'un modèle peut citer.
+    static const QStringList& champsConnus();
+
+    // Une page A4 sur `sortie` (mise en page fixée ici) ; lève DocumentError si la sortie
+    // ne peut être ouverte.
+    void dessine(QPagedPaintDevice& sortie, const QHash<QString, QString>& compte) const;
+
+    const QString& chemin() const { return m_chemin; }
+    const QList<Element>& elements() const { return m_elements; }
+
+private:
+    QString m_chemin;
+    QList<Element> m_elements;
+};
+
+// Charge le modèle et dessine le compte courant de `comptes` ; lève DocumentError.
+void imprimeDocumentBancaire(const QString& cheminModele, const Table& comptes, QPagedPaintDevice& sortie);

@@ -1,0 +1,229 @@
+#include "main/accounts/OngletComptes.h"
+
+#include "common/Dialogues.h"
+#include "main/accounts/Comptes.h"
+#include "main/accounts/TForm14.h"
+#include "main/accounts/TForm15.h"
+#include "main/accounts/TForm3.h"
+#include "main/shell/CatalogueTables.h"
+#include "main/shell/TableModel.h"
+#include "ui_OngletComptes.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <functional>
+
+namespace {
+
+const QString kCentreCcp = QStringLiteral("Centre CCP ou ville");
+const QString kDomiciliation = QStringLiteral("Domiciliation");
+
+} // namespace
+
+OngletComptes::OngletComptes(CatalogueTables& tables, QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::OngletComptes>())
+    , m_tables(tables)
+    , m_sourceComptes(&tables.TableComptes)
+    , m_sourceOcas(&tables.TableComptesOcas)
+{
+    ui->setupUi(this);
+    installeGrille(ui->GridComptes, m_sourceComptes, m_modeleComptes);
+    installeGrille(ui->GridComptesOcas, m_sourceOcas, m_modeleOcas);
+    installeNavigateur(ui->DBNavigator2, QStringLiteral("Nav2"), m_sourceComptes);
+    installeNavigateur(ui->DBNavigator4, QStringLiteral("Nav4"), m_sourceOcas);
+    connect(ui->GridComptes, &QTableView::clicked, this, &OngletComptes::GridComptesCellClick);
+    connect(ui->GridComptesOcas, &QTableView::clicked, this, &OngletComptes::GridComptesOcasCellClick);
+    connect(ui->BitBtn81, &QPushButton::clicked, this, &OngletComptes::BitBtn81Click);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &OngletComptes::BitBtn1Click);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &OngletComptes::BitBtn2Click);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &OngletComptes::BitBtn3Click);
+    connect(ui->BitBtn4, &QPushButton::clicked, this, &OngletComptes::BitBtn4Click);
+}
+
+OngletComptes::~OngletComptes() = default;
+
+void OngletComptes::lieFenetres(TForm3* Form3, TForm14* Form14, TForm15* Form15)
+{
+    m_form3 = Form3;
+    m_form14 = Form14;
+    m_form15 = Form15;
+    for (SaisieCompte* f : {static_cast<SaisieCompte*>(Form3), static_cast<SaisieCompte*>(Form14)})
+        if (f)
+            f->lie(m_tables);
+    if (Form15)
+        Form15->lie(m_tables);
+}
+
+void OngletComptes::installeGrille(QTableView* grille, DataSource& source, TableModel*& modele)
+{
+    modele = new TableModel(source, this);
+    grille->setModel(modele);
+    grille->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grille->setSelectionMode(QAbstractItemView::SingleSelection);
+    grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grille->verticalHeader()->setDefaultSectionSize(22);
+    connect(&source, &DataSource::rowsReset, this,
+            [this, grille, &source] { suitLeCourant(grille, source); });
+    connect(&source, &DataSource::currentChanged, this,
+            [this, grille, &source] { suitLeCourant(grille, source); });
+    suitLeCourant(grille, source);
+}
+
+// La ligne choisie de la grille suit l'enregistrement courant de la table.
+void OngletComptes::suitLeCourant(QTableView* grille, DataSource& source)
+{
+    Table* t = source.dataSet();
+    const int ligne = t && t->isOpen() ? t->recNo() : -1;
+    if (ligne < 0) {
+        grille->clearSelection();
+        return;
+    }
+    if (grille->currentIndex().row() != ligne)
+        grille->selectRow(ligne);
+}
+
+void OngletComptes::installeNavigateur(QFrame* navigateur, const QString& prefixe, DataSource& source)
+{
+    const std::pair<const char*, std::function<void(Table&)>> actions[] = {
+        {"Premier", [](Table& t) { t.first(); }},
+        {"Precedent", [](Table& t) { t.prior(); }},
+        {"Suivant", [](Table& t) { t.next(); }},
+        {"Dernier", [](Table& t) { t.last(); }},
+        {"Supprimer",
+         [](Table& t) {
+             if (!t.isEmpty() && dialogues().question(QStringLiteral("Confirmation"),
+                                                      QStringLiteral("Supprimer l'enregistrement ?")))
+                 t.remove();
+         }},
+        {"Modifier", [](Table& t) { t.edit(); }},
+        {"Valider",
+         [](Table& t) {
+             if (t.state() == Table::State::Edit || t.state() == Table::State::Insert)
+                 t.post();
+         }},
+        {"Annuler", [](Table& t) { t.cancel(); }},
+        {"Actualiser",
+         [](Table& t) {
+             // Relecture du fichier en gardant la position.
+             if (t.state() == Table::State::Edit || t.state() == Table::State::Insert)
+                 t.post();
+             const int ligne = t.recNo();
+             t.close();
+             t.open();
+             if (ligne >= 0 && ligne < t.recordCount())
+                 t.moveTo(ligne);
+         }},
+    };
+    for (const auto& [nom, action] : actions) {
+        auto* bouton = navigateur->findChild<QPushButton*>(prefixe + QLatin1String(nom));
+        if (!bouton)
+            continue;
+        connect(bouton, &QPushButton::clicked, this, [&source, action = action] {
+            Table* t = source.dataSet();
+            if (!t || !t->isOpen())
+                return;
+            try {
+                action(*t);
+            } catch (const EngineError& e) {
+                dialogues().erreur(e.message());
+            }
+        });
+    }
+}
+
+void OngletComptes::supprimeCompteExemple()
+{
+    Table& comptes = m_tables.TableComptes;
+    if (!comptes.isOpen())
+        return;
+    try {
+        LocateOptions options;
+        options.caseInsensitive = true;
+        if (comptes.locate(QStringLiteral("Nom"), Comptes::NomCompteExemple(), options))
+            comptes.remove();
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+    }
+}
+
+void OngletComptes::ouvreSaisie(SaisieCompte* fenetre, const QString& legende, const QString& legendeBanque2,
+                                bool dernierCompte)
+{
+    if (!fenetre)
+        return;
+    fenetre->prepare(legende, legendeBanque2);
+    supprimeCompteExemple();
+    if (dernierCompte && m_tables.TableComptes.isOpen()) {
+        try {
+            m_tables.TableComptes.last();
+        } catch (const EngineError& e) {
+            dialogues().erreur(e.message());
+        }
+    }
+    fenetre->exec();
+}
+
+void OngletComptes::BitBtn81Click()
+{
+    ouvreSaisie(m_form3, QStringLiteral("Formulaire saisie RIP simple"), kCentreCcp, true);
+}
+
+void OngletComptes::BitBtn1Click()
+{
+    ouvreSaisie(m_form3, QStringLiteral("Formulaire saisie RIB simple"), kDomiciliation, false);
+}
+
+void OngletComptes::BitBtn2Click()
+{
+    if (m_form14)
+        m_form14->activeAgence(false);
+    ouvreSaisie(m_form14, QStringLiteral("Formulaire saisie RIP international"), kCentreCcp, false);
+}
+
+void OngletComptes::BitBtn3Click()
+{
+    if (m_form14)
+        m_form14->activeAgence(true);
+    ouvreSaisie(m_form14, QStringLiteral("Formulaire saisie RIB international"), kDomiciliation, false);
+}
+
+void OngletComptes::MiseAJourComptes()
+{
+    try {
+        Comptes::MiseAJourComptes(m_tables.TableComptes);
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+    }
+}
+
+void OngletComptes::BitBtn4Click()
+{
+    MiseAJourComptes();
+}
+
+void OngletComptes::modifie(DataSource& source, const QModelIndex& index)
+{
+    Table* t = source.dataSet();
+    if (!m_form15 || !t || !t->isOpen() || !index.isValid())
+        return;
+    try {
+        if (t->recNo() != index.row())
+            t->moveTo(index.row());
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+        return;
+    }
+    m_form15->prepare(t);
+    m_form15->exec();
+}
+
+void OngletComptes::GridComptesCellClick(const QModelIndex& index)
+{
+    modifie(m_sourceComptes, index);
+}
+
+void OngletComptes::GridComptesOcasCellClick(const QModelIndex& index)
+{
+    modifie(m_sourceOcas, index);
+}

@@ -1,0 +1,13 @@
+// Nature par défaut de l'identité bancaire jointe aux demandes ("RIB" ou "RIP"), gardée
+// sur une ligne dans params/ribsav.txt du dossier d'application.
+#pragma once
+
+#include <QString>
+
+// Lit la première ligne de params/ribsav.txt ; un fichier illisible est recréé avec "RIB".
+// Rend "RIB" seulement quand la ligne vaut exactement "RIB", sinon "RIP".
+// Lève SettingsError si la recréation échoue.
+QString InitialiseRibDefaut(const QString& appFolder);
+
+// Réécrit params/ribsav.txt avec `valeur` ; lève SettingsError en cas d'échec.
+void MajRibDefaut(const QString& appFolder, const QString& valeur);
