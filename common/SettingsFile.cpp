@@ -15,11 +15,6 @@ constexpr char kCodePage[] = "windows-1252";
 
 } // namespace
 
-SettingsError::SettingsError(QString message, QString path)
-    : m_message(std::move(message)), m_path(std::move(path)), m_utf8(m_message.toUtf8())
-{
-}
-
 SettingsFile::SettingsFile(QString appFolder, QString relativePath)
     : m_appFolder(std::move(appFolder)), m_relativePath(std::move(relativePath))
 {

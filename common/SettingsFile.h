@@ -2,6 +2,8 @@
 // terminées par CR LF, noms cherchés sans égard à la casse sous le dossier d'application.
 #pragma once
 
+#include "common/ErreurMessage.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,18 +12,18 @@
 
 // Échec d'écriture d'un fichier de réglages (ou d'une opération qui en dépend) : le
 // message est celui du système, à montrer tel quel à l'utilisateur.
-class SettingsError : public std::exception
+class SettingsError : public ErreurMessage
 {
 public:
-    explicit SettingsError(QString message, QString path = {});
-    const QString& message() const { return m_message; }
+    explicit SettingsError(QString message, QString path = {})
+        : ErreurMessage(std::move(message))
+        , m_path(std::move(path))
+    {
+    }
     const QString& path() const { return m_path; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
 
 private:
-    QString m_message;
     QString m_path;
-    QByteArray m_utf8;
 };
 
 class SettingsFile

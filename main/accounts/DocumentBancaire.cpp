@@ -113,12 +113,6 @@ QString remplit(const QString& libelle, const QHash<QString, QString>& compte)
 
 } // namespace
 
-DocumentError::DocumentError(QString message)
-    : m_message(std::move(message))
-    , m_utf8(m_message.toUtf8())
-{
-}
-
 const QStringList& DocumentBancaire::champsConnus()
 {
     static const QStringList champs = {

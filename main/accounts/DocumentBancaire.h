@@ -9,6 +9,8 @@
 // Tailles en points ; lignes vides et lignes commençant par # ignorées.
 #pragma once
 
+#include "common/ErreurMessage.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -18,16 +20,10 @@ class QPagedPaintDevice;
 class Table;
 
 // Modèle absent, illisible ou endommagé, ou sortie impossible : message à montrer tel quel.
-class DocumentError : public std::exception
+class DocumentError : public ErreurMessage
 {
 public:
-    explicit DocumentError(QString message);
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using ErreurMessage::ErreurMessage;
 };
 
 class DocumentBancaire

@@ -33,11 +33,6 @@ int valeur(QChar chiffre)
 
 } // namespace
 
-GencodConversionError::GencodConversionError(QString message)
-    : m_message(std::move(message)), m_utf8(m_message.toUtf8())
-{
-}
-
 CodeBarreEan13::CodeBarreEan13()
 {
     RemplisTableaux();

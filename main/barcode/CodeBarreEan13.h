@@ -3,6 +3,8 @@
 // et octets de l'image rangée dans le champ ImageGencod.
 #pragma once
 
+#include "common/ErreurMessage.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -13,16 +15,10 @@
 class QPainter;
 
 // Un chiffre attendu n'en est pas un ; l'appelant la rattrape et remet le gencod à zéro.
-class GencodConversionError : public std::exception
+class GencodConversionError : public ErreurMessage
 {
 public:
-    explicit GencodConversionError(QString message);
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using ErreurMessage::ErreurMessage;
 };
 
 // Les 13 chiffres lus dans le code groupé : D1, groupe gauche D2-D7, groupe droit D8-D13.

@@ -132,8 +132,6 @@ QString displayNumber(double v)
 
 } // namespace
 
-EngineError::EngineError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-
 // ---------------------------------------------------------------------------
 
 Table::Table(QObject* parent) : QObject(parent) {}

@@ -6,6 +6,8 @@
 // n'atteint SQL que comme paramètre lié.
 #pragma once
 
+#include "common/ErreurMessage.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -29,16 +31,10 @@ using StatementCache = std::map<QString, std::unique_ptr<Statement>>;
 } // namespace sqlitesupport
 
 // Erreur du moteur : message en français suivi du message du moteur lui-même.
-class EngineError : public std::exception
+class EngineError : public ErreurMessage
 {
 public:
-    explicit EngineError(QString message);
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using ErreurMessage::ErreurMessage;
 };
 
 enum class FieldType {
