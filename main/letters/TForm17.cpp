@@ -2,7 +2,9 @@
 
 #include "ui_TForm17.h"
 
-TForm17::TForm17(QWidget* parent) : QDialog(parent), ui(new Ui::TForm17)
+TForm17::TForm17(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TForm17)
 {
     ui->setupUi(this);
 }

@@ -2,7 +2,9 @@
 
 #include "ui_TForm5.h"
 
-TForm5::TForm5(QWidget* parent) : QDialog(parent), ui(new Ui::TForm5)
+TForm5::TForm5(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TForm5)
 {
     ui->setupUi(this);
 }

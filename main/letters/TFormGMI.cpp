@@ -15,7 +15,9 @@ void ouvreListe(Table& table, const QString& objet, const QString& nom)
 
 } // namespace
 
-TFormGMI::TFormGMI(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFormGMI>())
+TFormGMI::TFormGMI(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TFormGMI>())
 {
     ui->setupUi(this);
     ouvreListe(TableSOR1, QStringLiteral("TableSOR1"), QStringLiteral("sor/sor1"));

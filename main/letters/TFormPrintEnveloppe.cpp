@@ -2,7 +2,9 @@
 
 #include "ui_TFormPrintEnveloppe.h"
 
-TFormPrintEnveloppe::TFormPrintEnveloppe(QWidget* parent) : QDialog(parent), ui(new Ui::TFormPrintEnveloppe)
+TFormPrintEnveloppe::TFormPrintEnveloppe(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TFormPrintEnveloppe)
 {
     ui->setupUi(this);
 }

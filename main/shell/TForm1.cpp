@@ -4,6 +4,7 @@
 #include "main/accounts/OngletComptes.h"
 #include "main/accounts/PagesDocumentsBancaires.h"
 #include "main/letters/OngletCourriers.h"
+#include "main/letters/PanneauTimbre.h"
 #include "main/sheets/ListeFichesWeb.h"
 #include "main/sheets/OngletArchives.h"
 #include "main/sheets/OngletProduits.h"
@@ -57,6 +58,8 @@ TForm1::TForm1(QWidget* parent)
     m_ongletComptes = new OngletComptes(m_tables, ui->TabSheet4);
     m_pagesBanque = new PagesDocumentsBancaires(m_tables, m_cheminKalvo, ui->TabSheet3);
     m_pagesBanque->move(24, 120);
+    m_panneauTimbre = new PanneauTimbre(m_cheminKalvo, ui->TabSheet3);
+    m_panneauTimbre->move(24, 430);
     m_ongletCourant = ui->PageControl1->currentWidget();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     // Taille fixe de la conception, centrée sur l'écran : elle ne suit pas la taille des polices.
@@ -165,6 +168,8 @@ void TForm1::PageControl1Change(int index)
         m_ongletProduits->TabSheet2Show();
         m_ongletProduits->TabSheet2Enter();
     }
+    if (m_ongletCourant == ui->TabSheet3)
+        m_panneauTimbre->AfficheTimbre();
 }
 
 void TForm1::Timer6Timer()

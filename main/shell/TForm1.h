@@ -12,6 +12,7 @@
 
 class FenetresSecondaires;
 class OngletComptes;
+class PanneauTimbre;
 class PagesDocumentsBancaires;
 class ListeFichesWeb;
 class OngletCourriers;
@@ -77,6 +78,7 @@ private:
     OngletCourriers* m_ongletCourriers = nullptr;
     PagesDocumentsBancaires* m_pagesBanque = nullptr;
     OngletComptes* m_ongletComptes = nullptr;
+    PanneauTimbre* m_panneauTimbre = nullptr;
     QWidget* m_ongletCourant = nullptr;
     int m_fermetureDiscrete = 0;
     bool m_formShowFait = false;

@@ -1,0 +1,59 @@
+#include "main/letters/ReglagesCourrier.h"
+
+#include "common/Garde.h"
+#include "common/SettingsFile.h"
+
+namespace {
+
+const QString kCases = QStringLiteral("params/Cases.txt");
+const QString kTimbre = QStringLiteral("params/Timbre.txt");
+
+QStringList casesParDefaut()
+{
+    return {QStringLiteral("oui"), QStringLiteral("oui"), QStringLiteral("non"), QStringLiteral("non"),
+            QStringLiteral("non")};
+}
+
+} // namespace
+
+CasesCourrier ChargeParametresCourrier(const QString& dossierKalvo)
+{
+    CasesCourrier cases{};
+    const auto lignes = SettingsFile(dossierKalvo, kCases).read();
+    if (!lignes) {
+        SauveParametresCourrier(dossierKalvo, cases);
+        return cases;
+    }
+    for (int i = 0; i < int(cases.size()); ++i)
+        cases[size_t(i)] = SettingsFile::line(*lignes, i) == QLatin1String("oui");
+    return cases;
+}
+
+void SauveParametresCourrier(const QString& dossierKalvo, const CasesCourrier& cases)
+{
+    QStringList lignes;
+    for (bool cochee : cases)
+        lignes << (cochee ? QStringLiteral("oui") : QStringLiteral("non"));
+    const SettingsFile fichier(dossierKalvo, kCases);
+    if (!fichier.writeIfExists(lignes))
+        garde([&] { fichier.write(casesParDefaut()); });
+}
+
+QString AfficheTimbre(const QString& dossierKalvo)
+{
+    const QStringList lignes = SettingsFile(dossierKalvo, kTimbre).readWithDefault({QStringLiteral("0,48")});
+    return SettingsFile::line(lignes, 0);
+}
+
+void MajTimbre(const QString& dossierKalvo, const QString& valeur)
+{
+    SettingsFile(dossierKalvo, kTimbre).write({valeur});
+}
+
+QString NomProposeCourrier(const QString& nomProduit, const QString& initiales)
+{
+    QString nom = nomProduit.left(25);
+    for (const QChar interdit : QStringLiteral("\"*/:<>?"))
+        nom.remove(interdit);
+    return nom + QLatin1Char(' ') + initiales + QStringLiteral(" .rtf");
+}

@@ -1,0 +1,61 @@
+#include "main/letters/ReglagesCourrier.h"
+
+#include "main/letters/PanneauTimbre.h"
+#include "support/TestAppFolder.h"
+#include "support/TestFichiers.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ReglagesCourrier, CasesLuesExactementEtValeursParDefautAuSecondDemarrage)
+{
+    TestAppFolder folder;
+    const QString cases = folder.path(QStringLiteral("params/Cases.txt"));
+    // Premier démarrage : fichier absent, tout décoché, les valeurs par défaut sont écrites.
+    EXPECT_EQ(ChargeParametresCourrier(folder.path()), (CasesCourrier{false, false, false, false, false}));
+    EXPECT_EQ(contenu(cases), QByteArray("oui\r\noui\r\nnon\r\nnon\r\nnon\r\n"));
+    EXPECT_EQ(ChargeParametresCourrier(folder.path()), (CasesCourrier{true, true, false, false, false}));
+
+    ecrit(cases, "Oui\r\noui\r\nnon\r\noui\r\n"); // la comparaison est exacte ; ligne manquante = vide
+    EXPECT_EQ(ChargeParametresCourrier(folder.path()), (CasesCourrier{false, true, false, true, false}));
+
+    SauveParametresCourrier(folder.path(), {false, false, true, true, true});
+    EXPECT_EQ(contenu(cases), QByteArray("non\r\nnon\r\noui\r\noui\r\noui\r\n"));
+}
+
+TEST(ReglagesCourrier, NomProposeDUneLettre)
+{
+    // 30 caractères et plus : seuls les 25 premiers comptent, sans les caractères interdits.
+    const QString nom = QStringLiteral("Lait/demi écrémé: 1L <x> ?ABCDEFG");
+    EXPECT_EQ(NomProposeCourrier(nom, QStringLiteral("DJ")), QStringLiteral("Laitdemi écrémé 1L x  DJ .rtf"));
+    EXPECT_EQ(NomProposeCourrier(QStringLiteral("\"Café\" *moulu*"), QString()),
+              QStringLiteral("Café moulu  .rtf"));
+}
+
+TEST(ReglagesCourrier, TimbreCreeAffichePuisValide)
+{
+    TestAppFolder folder;
+    PanneauTimbre panneau(folder.path());
+    auto* boite = panneau.findChild<QLineEdit*>(QStringLiteral("MaskEdit1"));
+    auto* valider = panneau.findChild<QPushButton*>(QStringLiteral("BitBtn28"));
+    panneau.AfficheTimbre();
+    EXPECT_EQ(boite->text(), QStringLiteral("0,48"));
+    EXPECT_EQ(contenu(folder.path(QStringLiteral("params/Timbre.txt"))), QByteArray("0,48\r\n"));
+    EXPECT_FALSE(valider->isEnabled());
+
+    panneau.show();
+    QTest::mouseClick(boite, Qt::LeftButton);
+    EXPECT_TRUE(valider->isEnabled());
+    boite->selectAll();
+    QTest::keyClicks(boite, QStringLiteral("053"));
+    EXPECT_EQ(boite->text(), QStringLiteral("0,53"));
+    valider->click();
+    EXPECT_FALSE(valider->isEnabled());
+    EXPECT_EQ(AfficheTimbre(folder.path()), QStringLiteral("0,53")); // lue à chaque ajout, sans redémarrer
+}
+
+} // namespace
