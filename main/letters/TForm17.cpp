@@ -3,7 +3,7 @@
 #include "ui_TForm17.h"
 
 TForm17::TForm17(QWidget* parent)
-    : QDialog(parent)
+    : EditeurTexte(Genre::Enveloppe, parent)
     , ui(new Ui::TForm17)
 {
     ui->setupUi(this);

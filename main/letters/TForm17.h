@@ -1,13 +1,13 @@
 // Éditeur de l'enveloppe.
 #pragma once
 
-#include <QDialog>
+#include "main/letters/EditeurTexte.h"
 
 namespace Ui {
 class TForm17;
 }
 
-class TForm17 : public QDialog
+class TForm17 : public EditeurTexte
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm17)

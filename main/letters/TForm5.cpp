@@ -3,7 +3,7 @@
 #include "ui_TForm5.h"
 
 TForm5::TForm5(QWidget* parent)
-    : QDialog(parent)
+    : EditeurTexte(Genre::Courrier, parent)
     , ui(new Ui::TForm5)
 {
     ui->setupUi(this);

@@ -1,13 +1,13 @@
 // Éditeur du texte du courrier.
 #pragma once
 
-#include <QDialog>
+#include "main/letters/EditeurTexte.h"
 
 namespace Ui {
 class TForm5;
 }
 
-class TForm5 : public QDialog
+class TForm5 : public EditeurTexte
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm5)

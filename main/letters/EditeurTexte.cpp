@@ -1,0 +1,618 @@
+#include "main/letters/EditeurTexte.h"
+
+#include "common/Dialogues.h"
+#include "main/letters/Rtf.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFiltreRtf = QStringLiteral("Fichier RTF|*.rtf");
+
+struct Couleur
+{
+    const char16_t* nom;
+    QRgb valeur;
+};
+
+// Palette à seize couleurs de Windows.
+const Couleur kCouleurs[] = {
+    {u"Noir", qRgb(0, 0, 0)},           {u"Gris", qRgb(128, 128, 128)}, {u"Marron", qRgb(128, 0, 0)},
+    {u"Rouge", qRgb(255, 0, 0)},        {u"Vert", qRgb(0, 128, 0)},     {u"Argent", qRgb(192, 192, 192)},
+    {u"Vert olive", qRgb(128, 128, 0)}, {u"Aqua", qRgb(0, 255, 255)},   {u"Bleu", qRgb(0, 0, 255)},
+    {u"Fuchsia", qRgb(255, 0, 255)},
+};
+
+} // namespace
+
+TJustifyRichEdit::TJustifyRichEdit(QWidget* parent)
+    : QTextEdit(parent)
+{
+    setObjectName(QStringLiteral("RichEdit1"));
+}
+
+void TJustifyRichEdit::Justify()
+{
+    QTextCursor curseur = textCursor();
+    if (!curseur.hasSelection())
+        curseur.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setAlignment(Qt::AlignJustify);
+    curseur.mergeBlockFormat(format);
+    curseur.movePosition(QTextCursor::Start);
+    setTextCursor(curseur);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+}
+
+EditeurTexte::EditeurTexte(Genre genre, QWidget* parent)
+    : QDialog(parent)
+    , m_genre(genre)
+    , m_dossierDialogue(QDir::current().filePath(QStringLiteral("courriers")))
+    , m_imprimante(new QPrinter)
+{
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+
+    auto* menus = new QMenuBar(this);
+    disposition->setMenuBar(menus);
+    auto entree = [this](QMenu* menu, const QString& texte, void (EditeurTexte::*action)(),
+                         const QKeySequence& raccourci = {}) {
+        QAction* a = menu->addAction(texte);
+        a->setShortcut(raccourci);
+        if (action != nullptr)
+            connect(a, &QAction::triggered, this, action);
+        return a;
+    };
+    QMenu* fichier = menus->addMenu(QStringLiteral("&Fichier"));
+    const bool courrier = m_genre == Genre::Courrier;
+    entree(fichier, QStringLiteral("&Nouveau"), &EditeurTexte::Nouveau1Click);
+    entree(fichier, QStringLiteral("&Ouvrir"), &EditeurTexte::Ouvrir1Click);
+    entree(fichier, QStringLiteral("&Enregistrer"), &EditeurTexte::Enregistrer1Click);
+    entree(fichier, QStringLiteral("&Enregistrer sous"), &EditeurTexte::Enregistrersous1Click);
+    entree(fichier, QStringLiteral("&Configuration de l'impression "),
+           &EditeurTexte::Configurationdelimpression1Click);
+    // Sur l'enveloppe, "&Imprimer" et "&Quitter" sont sans action.
+    entree(fichier, QStringLiteral("&Imprimer"), courrier ? &EditeurTexte::Imprimer1Click : nullptr);
+    entree(fichier, QStringLiteral("&Quitter"), courrier ? &EditeurTexte::Quitter1Click : nullptr);
+
+    QMenu* edition = menus->addMenu(QStringLiteral("&Edition"));
+    entree(edition, QStringLiteral("&Annuler"), &EditeurTexte::Annuler1Click,
+           QKeySequence(QStringLiteral("Ctrl+A")));
+    entree(edition, QStringLiteral("&Tout annuler"), &EditeurTexte::Toutannuler1Click,
+           QKeySequence(QStringLiteral("Ctrl+T")));
+    entree(edition, QStringLiteral("&Couper"), &EditeurTexte::Couper1Click,
+           QKeySequence(QStringLiteral("Ctrl+X")));
+    entree(edition, QStringLiteral("&Copier"), &EditeurTexte::Copier1Click,
+           QKeySequence(QStringLiteral("Ctrl+C")));
+    entree(edition, QStringLiteral("Coller"), &EditeurTexte::Coller1Click,
+           QKeySequence(QStringLiteral("Ctrl+V")));
+    entree(edition, QStringLiteral("Tout &sélectionner"), &EditeurTexte::Touselectionner1Click,
+           QKeySequence(QStringLiteral("Ctrl+S")));
+    entree(edition, QStringLiteral("Font..."), &EditeurTexte::Font1Click,
+           QKeySequence(QStringLiteral("Ctrl+F")));
+
+    auto* barre = new QToolBar(this);
+    barre->setObjectName(QStringLiteral("ToolBar1"));
+    disposition->addWidget(barre);
+    auto ajoute = [barre](QWidget* w) { barre->addWidget(w); };
+    ajoute(bouton(QStringLiteral("Nouveau"), QStringLiteral("Nouveau"), QStringLiteral("Nouveau"), false,
+                  &EditeurTexte::NouveauClick));
+    ajoute(bouton(QStringLiteral("Ouvrir"), QStringLiteral("Ouvrir"), QStringLiteral("Ouvrir"), false,
+                  &EditeurTexte::OuvrirClick));
+    ajoute(bouton(QStringLiteral("Enregistrer"), QStringLiteral("Enregistrer"),
+                  QStringLiteral("Enregistrer sous"), false, &EditeurTexte::EnregistrerClick));
+    ajoute(bouton(QStringLiteral("Imprimer"), QStringLiteral("Imprimer"), QStringLiteral("Imprimer"), false,
+                  &EditeurTexte::ImprimerClick));
+    barre->addSeparator();
+    ajoute(bouton(QStringLiteral("Couper"), QStringLiteral("Couper"), QStringLiteral("Couper"), false,
+                  &EditeurTexte::CouperClick));
+    ajoute(bouton(QStringLiteral("Copier"), QStringLiteral("Copier"), QStringLiteral("Copier"), false,
+                  &EditeurTexte::CopierClick));
+    ajoute(bouton(QStringLiteral("Coller"), QStringLiteral("Coller"), QStringLiteral("Coller"), false,
+                  &EditeurTexte::CollerClick));
+    ajoute(bouton(QStringLiteral("SpeedButton1"), QStringLiteral("Annuler"), QStringLiteral("Annuler"), false,
+                  &EditeurTexte::SpeedButton1Click));
+    barre->addSeparator();
+    m_gras = bouton(QStringLiteral("Gras"), QStringLiteral("G"), QStringLiteral("Gras"), true,
+                    &EditeurTexte::GrasClick);
+    m_italique = bouton(QStringLiteral("Italic"), QStringLiteral("I"), QStringLiteral("Italique"), true,
+                        &EditeurTexte::ItalicClick);
+    m_souligne = bouton(QStringLiteral("Souligner"), QStringLiteral("S"), QStringLiteral("Souligner"), true,
+                        &EditeurTexte::SoulignerClick);
+    m_upper = bouton(QStringLiteral("Upper"), QStringLiteral("Maj"), QStringLiteral("Mise en majuscules"),
+                     true, &EditeurTexte::UpperClick);
+    ajoute(m_gras);
+    ajoute(m_italique);
+    ajoute(m_souligne);
+    ajoute(m_upper);
+    barre->addSeparator();
+    ajoute(bouton(QStringLiteral("Gauche"), QStringLiteral("Gauche"), QStringLiteral("Aligner à gauche"),
+                  false, &EditeurTexte::GaucheClick));
+    ajoute(bouton(QStringLiteral("Centrer"), QStringLiteral("Centrer"), QStringLiteral("Centrer"), false,
+                  &EditeurTexte::CentrerClick));
+    ajoute(bouton(QStringLiteral("SpeedButton2"), QStringLiteral("Droite"),
+                  QStringLiteral("Aligner à droite"), false, &EditeurTexte::SpeedButton2Click));
+    ajoute(bouton(QStringLiteral("SpeedButton3"), QStringLiteral("Justifier"), QStringLiteral("Justifier"),
+                  false, &EditeurTexte::SpeedButton3Click));
+    m_puces = bouton(QStringLiteral("BulletsButton"), QStringLiteral("Puces"),
+                     QStringLiteral("Afficher des ronds"), true, &EditeurTexte::BulletsButtonClick);
+    ajoute(m_puces);
+    barre->addSeparator();
+
+    m_fontSize = new QLineEdit(QStringLiteral("12"), this);
+    m_fontSize->setObjectName(QStringLiteral("FontSize"));
+    m_fontSize->setMaximumWidth(40);
+    m_upDown = new QSpinBox(this);
+    m_upDown->setObjectName(QStringLiteral("UpDown1"));
+    m_upDown->setRange(1, 1638);
+    m_upDown->setValue(12);
+    m_fontName = new QComboBox(this);
+    m_fontName->setObjectName(QStringLiteral("Fontname"));
+    m_couleur = new QComboBox(this);
+    m_couleur->setObjectName(QStringLiteral("Couleur"));
+    for (const Couleur& c : kCouleurs)
+        m_couleur->addItem(QString::fromUtf16(c.nom), QColor(c.valeur));
+    ajoute(m_fontSize);
+    ajoute(m_upDown);
+    ajoute(m_fontName);
+    ajoute(m_couleur);
+    connect(m_fontSize, &QLineEdit::textChanged, this, &EditeurTexte::FontSizeChange);
+    connect(m_upDown, &QSpinBox::valueChanged, this,
+            [this](int valeur) { m_fontSize->setText(QString::number(valeur)); });
+    connect(m_fontName, &QComboBox::activated, this, &EditeurTexte::FontNameChange);
+    connect(m_couleur, &QComboBox::activated, this, &EditeurTexte::CouleurChange);
+
+    m_texte = new TJustifyRichEdit(this);
+    disposition->addWidget(m_texte, 1);
+
+    auto* etat = new QStatusBar(this);
+    etat->setObjectName(QStringLiteral("StatusBar1"));
+    m_panneau0 = new QLabel(this);
+    m_panneau0->setObjectName(QStringLiteral("Panneau0"));
+    etat->addWidget(m_panneau0, 1);
+    disposition->addWidget(etat);
+
+    m_impression = [this](QTextDocument& document) {
+        QPrintDialog dialogue(m_imprimante, this);
+        dialogue.exec(); // la réponse n'est pas utilisée
+        m_imprimante->setDocName(QString());
+        document.print(m_imprimante);
+    };
+    resize(700, 500);
+}
+
+EditeurTexte::~EditeurTexte()
+{
+    delete m_imprimante;
+}
+
+QToolButton* EditeurTexte::bouton(const QString& nom, const QString& texte, const QString& bulle,
+                                  bool bascule, void (EditeurTexte::*action)())
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(nom);
+    b->setText(texte);
+    b->setToolTip(bulle);
+    b->setAutoRaise(true);
+    b->setCheckable(bascule);
+    connect(b, &QToolButton::clicked, this, action);
+    return b;
+}
+
+void EditeurTexte::statut(const QString& texte)
+{
+    m_panneau0->setText(texte);
+}
+
+void EditeurTexte::setDialogueEnregistrement(const QString& dossier, const QString& nomPropose)
+{
+    m_dossierDialogue = dossier;
+    m_nomDialogue = nomPropose;
+}
+
+void EditeurTexte::setPoliceInitiale(const QString& taille, const QString& nom)
+{
+    m_tailleInitiale = taille;
+    m_policeInitiale = nom;
+}
+
+QStringList EditeurTexte::GetFontNames()
+{
+    QStringList noms = QFontDatabase::families();
+    noms.sort();
+    return noms;
+}
+
+void EditeurTexte::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void EditeurTexte::FormShow()
+{
+    m_fontName->clear();
+    m_fontName->addItems(GetFontNames());
+    m_fontSize->setText(m_tailleInitiale.isEmpty() ? QStringLiteral("12") : m_tailleInitiale);
+    const QString police = m_policeInitiale.isEmpty() ? QStringLiteral("Arial") : m_policeInitiale;
+    const int index = m_fontName->findText(police);
+    if (index >= 0)
+        m_fontName->setCurrentIndex(index);
+    else
+        m_fontName->setEditText(police);
+    m_texte->setFocus();
+}
+
+void EditeurTexte::appliqueFormat(const QTextCharFormat& format)
+{
+    m_texte->mergeCurrentCharFormat(format);
+}
+
+bool EditeurTexte::chargeFichier(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) {
+        dialogues().erreur(f.errorString());
+        return false;
+    }
+    const QByteArray octets = f.readAll();
+    try {
+        // Lecture d'essai : un fichier refusé laisse le texte tel quel.
+        QTextDocument essai;
+        LitRtf(octets, essai);
+        LitRtf(octets, *m_texte->document());
+    } catch (const ErreurRtf& e) {
+        dialogues().erreur(e.message());
+        return false;
+    }
+    return true;
+}
+
+bool EditeurTexte::enregistreFichier(const QString& chemin)
+{
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || f.write(EcritRtf(*m_texte->document())) < 0 || !f.commit()) {
+        dialogues().erreur(f.errorString());
+        return false;
+    }
+    return true;
+}
+
+void EditeurTexte::ouvre(const QString& filtre)
+{
+    const QString chemin = dialogues().fichierAOuvrir(QStringLiteral("Ouvrir"), QString(), filtre);
+    if (!chemin.isEmpty())
+        chargeFichier(chemin);
+}
+
+void EditeurTexte::imprime()
+{
+    if (m_impression)
+        m_impression(*m_texte->document());
+}
+
+void EditeurTexte::NouveauClick()
+{
+    statut(QStringLiteral("Nouveau"));
+    m_texte->clear();
+}
+
+void EditeurTexte::OuvrirClick()
+{
+    statut(QStringLiteral("Ouvrir"));
+    ouvre(kFiltreRtf);
+}
+
+void EditeurTexte::EnregistrerClick()
+{
+    statut(QStringLiteral("Enregistrer sous"));
+    const QString chemin =
+        dialogues().fichierAEnregistrer(QStringLiteral("Enregistrer sous"), m_dossierDialogue, m_nomDialogue,
+                                        kFiltreRtf, QStringLiteral(".rtf"));
+    if (chemin.isEmpty())
+        return;
+    m_nomDialogue = chemin;
+    m_nomFichier = chemin;
+    enregistreFichier(chemin);
+}
+
+void EditeurTexte::ImprimerClick()
+{
+    statut(QStringLiteral("Imprimer"));
+    if (m_genre == Genre::Enveloppe) {
+        emit impressionEnveloppeDemandee();
+        return;
+    }
+    imprime();
+    m_imprimeOuEnregistre = true;
+    close();
+}
+
+void EditeurTexte::CouperClick()
+{
+    statut(QStringLiteral("Couper"));
+    m_texte->cut();
+}
+
+void EditeurTexte::CopierClick()
+{
+    statut(QStringLiteral("Copier"));
+    m_texte->copy();
+}
+
+void EditeurTexte::CollerClick()
+{
+    statut(QStringLiteral("Coller"));
+    m_texte->paste();
+}
+
+void EditeurTexte::SpeedButton1Click()
+{
+    statut(QStringLiteral("Annuler"));
+    m_texte->undo();
+}
+
+void EditeurTexte::GrasClick()
+{
+    QTextCharFormat format;
+    format.setFontWeight(m_gras->isChecked() ? QFont::Bold : QFont::Normal);
+    appliqueFormat(format);
+    if (m_gras->isChecked())
+        statut(QStringLiteral("Gras"));
+}
+
+void EditeurTexte::ItalicClick()
+{
+    QTextCharFormat format;
+    format.setFontItalic(m_italique->isChecked());
+    appliqueFormat(format);
+    if (m_italique->isChecked())
+        statut(QStringLiteral("Italic"));
+}
+
+void EditeurTexte::SoulignerClick()
+{
+    QTextCharFormat format;
+    format.setFontUnderline(m_souligne->isChecked());
+    appliqueFormat(format);
+    if (m_souligne->isChecked())
+        statut(QStringLiteral("Souligner"));
+}
+
+void EditeurTexte::UpperClick()
+{
+    QTextCursor curseur = m_texte->textCursor();
+    if (!curseur.hasSelection())
+        return;
+    QString texte = curseur.selectedText();
+    if (m_upper->isChecked()) {
+        texte = texte.toUpper();
+        statut(QStringLiteral("Min/Maj"));
+    } else {
+        // Seules les lettres A à Z passent en minuscules.
+        for (QChar& c : texte) {
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + 32);
+        }
+    }
+    const int debut = curseur.selectionStart();
+    curseur.insertText(texte);
+    curseur.setPosition(debut);
+    curseur.setPosition(debut + int(texte.size()), QTextCursor::KeepAnchor);
+    m_texte->setTextCursor(curseur);
+}
+
+void EditeurTexte::GaucheClick()
+{
+    m_texte->setAlignment(Qt::AlignLeft);
+    statut(QStringLiteral("Aligner à gauche"));
+}
+
+void EditeurTexte::CentrerClick()
+{
+    m_texte->setAlignment(Qt::AlignHCenter);
+    statut(QStringLiteral("Centrer"));
+}
+
+void EditeurTexte::SpeedButton2Click()
+{
+    m_texte->setAlignment(Qt::AlignRight);
+}
+
+void EditeurTexte::SpeedButton3Click()
+{
+    m_texte->Justify();
+}
+
+void EditeurTexte::BulletsButtonClick()
+{
+    QTextCursor curseur = m_texte->textCursor();
+    if (m_puces->isChecked()) {
+        curseur.createList(QTextListFormat::ListDisc);
+        return;
+    }
+    // Retire de leur liste les paragraphes touchés par la sélection.
+    QTextBlock bloc = m_texte->document()->findBlock(curseur.selectionStart());
+    const QTextBlock fin = m_texte->document()->findBlock(curseur.selectionEnd());
+    for (;; bloc = bloc.next()) {
+        if (QTextList* liste = bloc.textList()) {
+            liste->remove(bloc);
+            QTextCursor c(bloc);
+            QTextBlockFormat format = bloc.blockFormat();
+            format.setIndent(0);
+            c.setBlockFormat(format);
+        }
+        if (bloc == fin || !bloc.isValid())
+            break;
+    }
+}
+
+void EditeurTexte::FontSizeChange()
+{
+    const QString texte = m_fontSize->text();
+    bool ok = false;
+    const int taille = texte.trimmed().toInt(&ok);
+    if (!ok) {
+        dialogues().erreur(QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(texte));
+        return;
+    }
+    if (taille <= 0)
+        return;
+    QTextCharFormat format;
+    format.setFontPointSize(taille);
+    appliqueFormat(format);
+}
+
+void EditeurTexte::FontNameChange()
+{
+    const QString nom = m_fontName->currentText();
+    if (nom.isEmpty())
+        return;
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{nom});
+    appliqueFormat(format);
+}
+
+void EditeurTexte::CouleurChange()
+{
+    QTextCharFormat format;
+    format.setForeground(m_couleur->currentData().value<QColor>());
+    appliqueFormat(format);
+}
+
+void EditeurTexte::Nouveau1Click()
+{
+    m_texte->clear();
+    QPalette palette = m_texte->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    m_texte->setPalette(palette);
+}
+
+void EditeurTexte::Ouvrir1Click()
+{
+    ouvre(QStringLiteral("Fichiers .RTF|*.rtf"));
+}
+
+void EditeurTexte::Enregistrer1Click()
+{
+    if (m_nomFichier.isEmpty())
+        Enregistrersous1Click();
+    else
+        enregistreFichier(m_nomFichier);
+}
+
+void EditeurTexte::Enregistrersous1Click()
+{
+    const QString chemin =
+        dialogues().fichierAEnregistrer(QStringLiteral("Enregistrer sous"), m_dossierDialogue, m_nomDialogue,
+                                        QStringLiteral("Fichiers RTF|*.rtf"), QStringLiteral(".rtf"));
+    if (chemin.isEmpty())
+        return;
+    m_nomDialogue = chemin;
+    m_nomFichier = chemin;
+    enregistreFichier(chemin);
+}
+
+void EditeurTexte::Configurationdelimpression1Click()
+{
+    QPageSetupDialog dialogue(m_imprimante, this);
+    dialogue.exec();
+}
+
+void EditeurTexte::Imprimer1Click()
+{
+    imprime();
+}
+
+void EditeurTexte::Quitter1Click()
+{
+    close();
+}
+
+void EditeurTexte::FormClose()
+{
+    if (!dialogues().question(QStringLiteral("Message"), QStringLiteral("Voulez-vous enregistrer ?")))
+        return;
+    m_imprimeOuEnregistre = true;
+    // Écriture silencieuse sous le nom du dialogue ; en cas d'échec, le dialogue s'ouvre.
+    bool ecrit = false;
+    if (!m_nomDialogue.isEmpty()) {
+        QSaveFile f(m_nomDialogue);
+        ecrit = f.open(QIODevice::WriteOnly) && f.write(EcritRtf(*m_texte->document())) >= 0 && f.commit();
+    }
+    if (!ecrit)
+        Enregistrersous1Click();
+}
+
+void EditeurTexte::reject()
+{
+    // Toute fermeture (case, Échap, "&Quitter", impression) passe ici une seule fois.
+    if (m_genre == Genre::Courrier)
+        FormClose();
+    QDialog::reject();
+}
+
+void EditeurTexte::Annuler1Click()
+{
+    m_texte->undo();
+}
+
+void EditeurTexte::Toutannuler1Click()
+{
+    m_texte->clear();
+}
+
+void EditeurTexte::Couper1Click()
+{
+    m_texte->cut();
+}
+
+void EditeurTexte::Copier1Click()
+{
+    m_texte->copy();
+}
+
+void EditeurTexte::Coller1Click()
+{
+    m_texte->paste();
+}
+
+void EditeurTexte::Touselectionner1Click()
+{
+    m_texte->selectAll();
+}
+
+void EditeurTexte::Font1Click()
+{
+    bool ok = false;
+    const QFont depart = m_texte->currentCharFormat().font();
+    const QFont police = QFontDialog::getFont(&ok, depart, this);
+    if (!ok)
+        return;
+    QTextCharFormat format;
+    format.setFont(police);
+    appliqueFormat(format);
+}

@@ -1,0 +1,141 @@
+// Éditeur de texte enrichi commun au courrier (TForm5) et à l'enveloppe (TForm17).
+#pragma once
+
+#include <QDialog>
+#include <QTextEdit>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPrinter;
+class QSpinBox;
+class QTextCharFormat;
+class QTextDocument;
+class QToolButton;
+
+// Zone de texte enrichi qui sait justifier.
+class TJustifyRichEdit : public QTextEdit
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TJustifyRichEdit)
+
+public:
+    explicit TJustifyRichEdit(QWidget* parent = nullptr);
+    void Justify();
+};
+
+class EditeurTexte : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EditeurTexte)
+
+public:
+    enum class Genre { Courrier, Enveloppe };
+
+    // Impression du document ; les tests la remplacent pour ne pas ouvrir le dialogue.
+    using Impression = std::function<void(QTextDocument& document)>;
+
+    explicit EditeurTexte(Genre genre, QWidget* parent = nullptr);
+    ~EditeurTexte() override;
+
+    TJustifyRichEdit* texte() const { return m_texte; }
+
+    // Nom de fichier écrit par "Enregistrer" sans rien demander.
+    const QString& nomFichier() const { return m_nomFichier; }
+    // Dialogue d'enregistrement : dossier initial et nom proposé (relatif au dossier courant).
+    void setDialogueEnregistrement(const QString& dossier, const QString& nomPropose);
+    const QString& nomDialogue() const { return m_nomDialogue; }
+
+    // Taille et police montrées à l'ouverture (vides : "12" et "Arial").
+    void setPoliceInitiale(const QString& taille, const QString& nom);
+
+    // Marque « imprimé ou enregistré » (courrier seulement).
+    bool imprimeOuEnregistre() const { return m_imprimeOuEnregistre; }
+    void effaceMarque() { m_imprimeOuEnregistre = false; }
+
+    void setImpression(Impression impression) { m_impression = std::move(impression); }
+
+    // Lit un fichier RTF ; en cas d'échec le message est montré et le texte reste.
+    bool chargeFichier(const QString& chemin);
+    // Écrit le texte ; en cas d'échec le message du système est montré.
+    bool enregistreFichier(const QString& chemin);
+
+signals:
+    // Bouton d'impression de l'enveloppe : l'impression de l'état revient à l'appelant.
+    void impressionEnveloppeDemandee();
+
+public slots:
+    void FormShow();
+    void NouveauClick();
+    void OuvrirClick();
+    void EnregistrerClick();
+    void ImprimerClick();
+    void CouperClick();
+    void CopierClick();
+    void CollerClick();
+    void SpeedButton1Click();
+    void GrasClick();
+    void ItalicClick();
+    void SoulignerClick();
+    void UpperClick();
+    void GaucheClick();
+    void CentrerClick();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void BulletsButtonClick();
+    void FontSizeChange();
+    void FontNameChange();
+    void CouleurChange();
+    void Nouveau1Click();
+    void Ouvrir1Click();
+    void Enregistrer1Click();
+    void Enregistrersous1Click();
+    void Configurationdelimpression1Click();
+    void Imprimer1Click();
+    void Quitter1Click();
+    void Annuler1Click();
+    void Toutannuler1Click();
+    void Couper1Click();
+    void Copier1Click();
+    void Coller1Click();
+    void Touselectionner1Click();
+    void Font1Click();
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    static QStringList GetFontNames();
+    QToolButton* bouton(const QString& nom, const QString& texte, const QString& bulle, bool bascule,
+                        void (EditeurTexte::*action)());
+    void statut(const QString& texte);
+    void appliqueFormat(const QTextCharFormat& format);
+    void ouvre(const QString& filtre);
+    void imprime();
+    void FormClose();
+
+    Genre m_genre;
+    TJustifyRichEdit* m_texte = nullptr;
+    QLabel* m_panneau0 = nullptr;
+    QLineEdit* m_fontSize = nullptr;
+    QSpinBox* m_upDown = nullptr;
+    QComboBox* m_fontName = nullptr;
+    QComboBox* m_couleur = nullptr;
+    QToolButton* m_gras = nullptr;
+    QToolButton* m_italique = nullptr;
+    QToolButton* m_souligne = nullptr;
+    QToolButton* m_upper = nullptr;
+    QToolButton* m_puces = nullptr;
+    QString m_nomFichier;
+    QString m_dossierDialogue;
+    QString m_nomDialogue;
+    QString m_tailleInitiale;
+    QString m_policeInitiale;
+    bool m_imprimeOuEnregistre = false;
+    Impression m_impression;
+    QPrinter* m_imprimante = nullptr;
+};

@@ -1,0 +1,271 @@
+#include "main/letters/Rtf.h"
+#include "main/letters/TForm17.h"
+#include "main/letters/TForm5.h"
+#include "support/DialoguesScript.h"
+#include "support/TestAppFolder.h"
+#include "support/TestFichiers.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+void declenche(QWidget& fenetre, const QString& texte)
+{
+    for (QAction* action : fenetre.findChildren<QAction*>()) {
+        if (action->text() == texte) {
+            action->trigger();
+            return;
+        }
+    }
+    ADD_FAILURE() << "Entrée de menu absente : " << texte.toStdString();
+}
+
+QToolButton* bouton(QWidget& fenetre, const char* nom)
+{
+    return fenetre.findChild<QToolButton*>(QString::fromLatin1(nom));
+}
+
+int nombre(const DialoguesScript& script, DialoguesScript::Genre genre)
+{
+    int n = 0;
+    for (const DialoguesScript::Appel& appel : script.appels())
+        n += appel.genre == genre ? 1 : 0;
+    return n;
+}
+
+QString relu(const QString& chemin)
+{
+    QTextDocument document;
+    LitRtf(contenu(chemin), document);
+    return document.toPlainText();
+}
+
+TEST(EditeurTexte, EnregistrerSansNomFaitEnregistrerSousPuisEcritSansDemander)
+{
+    TestAppFolder folder;
+    DialoguesScript script;
+    TForm5 editeur;
+    EXPECT_EQ(editeur.windowTitle(), QStringLiteral("Editeur de texte"));
+    editeur.texte()->setPlainText(QStringLiteral("Madame,\nBonjour à vous"));
+    const QString chemin = folder.path(QStringLiteral("courriers/lettre.rtf"));
+    script.choisit(chemin);
+    declenche(editeur, QStringLiteral("&Enregistrer"));
+
+    ASSERT_EQ(script.appels().size(), 1);
+    const DialoguesScript::Appel& appel = script.appels().first();
+    EXPECT_EQ(appel.genre, DialoguesScript::Genre::Enregistrer);
+    EXPECT_EQ(appel.filtre, QStringLiteral("Fichiers RTF|*.rtf"));
+    EXPECT_EQ(appel.extension, QStringLiteral(".rtf"));
+    EXPECT_EQ(appel.dossier, QDir::current().filePath(QStringLiteral("courriers")));
+    EXPECT_EQ(editeur.nomFichier(), chemin);
+    EXPECT_EQ(relu(chemin), QStringLiteral("Madame,\nBonjour à vous"));
+
+    // Le nom est connu : plus de dialogue.
+    editeur.texte()->setPlainText(QStringLiteral("Suite"));
+    declenche(editeur, QStringLiteral("&Enregistrer"));
+    EXPECT_EQ(script.appels().size(), 1);
+    EXPECT_EQ(relu(chemin), QStringLiteral("Suite"));
+    EXPECT_FALSE(editeur.imprimeOuEnregistre());
+}
+
+TEST(EditeurTexte, OuvrirUnFichierNonRtfMontreLeMessageEtGardeLeTexte)
+{
+    TestAppFolder folder;
+    DialoguesScript script;
+    TForm5 editeur;
+    editeur.texte()->setPlainText(QStringLiteral("Texte en cours"));
+    const QString chemin = folder.path(QStringLiteral("courriers/faux.rtf"));
+    ecrit(chemin, "ceci n'est pas du RTF");
+    script.choisit(chemin);
+    declenche(editeur, QStringLiteral("&Ouvrir"));
+
+    ASSERT_EQ(script.appels().size(), 2);
+    EXPECT_EQ(script.appels().at(0).filtre, QStringLiteral("Fichiers .RTF|*.rtf"));
+    EXPECT_EQ(script.appels().at(1).genre, DialoguesScript::Genre::Erreur);
+    EXPECT_FALSE(script.appels().at(1).texte.isEmpty());
+    EXPECT_EQ(editeur.texte()->toPlainText(), QStringLiteral("Texte en cours"));
+
+    // Un vrai fichier RTF remplace le texte.
+    const QString bon = folder.path(QStringLiteral("courriers/bon.rtf"));
+    ecrit(bon, "{\\rtf1\\ansi Lettre lue}");
+    script.choisit(bon);
+    bouton(editeur, "Ouvrir")->click();
+    EXPECT_EQ(script.appels().at(2).filtre, QStringLiteral("Fichier RTF|*.rtf"));
+    EXPECT_EQ(editeur.texte()->toPlainText(), QStringLiteral("Lettre lue"));
+}
+
+TEST(EditeurTexte, LaQuestionDeFermetureEstPoseeUneFois)
+{
+    TestAppFolder folder;
+    DialoguesScript script;
+    TForm5 editeur;
+    editeur.show();
+    script.repond(false);
+    declenche(editeur, QStringLiteral("&Quitter"));
+    EXPECT_FALSE(editeur.isVisible());
+    ASSERT_EQ(nombre(script, DialoguesScript::Genre::Question), 1);
+    EXPECT_EQ(script.appels().first().titre, QStringLiteral("Message"));
+    EXPECT_EQ(script.appels().first().texte, QStringLiteral("Voulez-vous enregistrer ?"));
+    EXPECT_FALSE(editeur.imprimeOuEnregistre());
+
+    // Case de fermeture, réponse Oui : écrit sous le nom du dialogue, sans l'ouvrir.
+    script.oublieAppels();
+    editeur.setDialogueEnregistrement(folder.path(QStringLiteral("courriers")),
+                                      QStringLiteral("courriers/x.rtf"));
+    editeur.texte()->setPlainText(QStringLiteral("Lettre"));
+    editeur.show();
+    script.repond(true);
+    editeur.close();
+    EXPECT_EQ(script.appels().size(), 1);
+    EXPECT_TRUE(editeur.imprimeOuEnregistre());
+    EXPECT_EQ(relu(folder.path(QStringLiteral("courriers/x.rtf"))), QStringLiteral("Lettre"));
+}
+
+TEST(EditeurTexte, ImprimerDepuisLaBarreMarqueEtFerme)
+{
+    TestAppFolder folder;
+    DialoguesScript script;
+    TForm5 editeur;
+    int impressions = 0;
+    editeur.setImpression([&impressions](QTextDocument&) { ++impressions; });
+    editeur.show();
+    script.repond(false);
+    bouton(editeur, "Imprimer")->click();
+    EXPECT_EQ(impressions, 1);
+    EXPECT_TRUE(editeur.imprimeOuEnregistre());
+    EXPECT_FALSE(editeur.isVisible());
+    EXPECT_EQ(nombre(script, DialoguesScript::Genre::Question), 1);
+
+    // Le menu imprime sans fermer ni marquer.
+    editeur.effaceMarque();
+    editeur.show();
+    declenche(editeur, QStringLiteral("&Imprimer"));
+    EXPECT_EQ(impressions, 2);
+    EXPECT_TRUE(editeur.isVisible());
+    EXPECT_FALSE(editeur.imprimeOuEnregistre());
+}
+
+TEST(EditeurTexte, EnveloppeSansQuestionNiActionDeMenu)
+{
+    DialoguesScript script;
+    TForm17 enveloppe;
+    EXPECT_EQ(enveloppe.windowTitle(), QStringLiteral("Editeur d'enveloppe"));
+    int demandes = 0;
+    QObject::connect(&enveloppe, &EditeurTexte::impressionEnveloppeDemandee, [&demandes] { ++demandes; });
+    enveloppe.show();
+    declenche(enveloppe, QStringLiteral("&Quitter"));
+    EXPECT_TRUE(enveloppe.isVisible());
+    bouton(enveloppe, "Imprimer")->click();
+    EXPECT_EQ(demandes, 1);
+    enveloppe.close();
+    EXPECT_FALSE(enveloppe.isVisible());
+    EXPECT_TRUE(script.appels().isEmpty());
+    EXPECT_FALSE(enveloppe.imprimeOuEnregistre());
+}
+
+TEST(EditeurTexte, GrasMajusculesEtJustifier)
+{
+    DialoguesScript script;
+    TForm5 editeur;
+    editeur.show();
+    QTextEdit* zone = editeur.texte();
+    zone->setPlainText(QStringLiteral("Été bleu\nsecond"));
+    QTextCursor curseur(zone->document());
+    curseur.setPosition(0);
+    curseur.setPosition(8, QTextCursor::KeepAnchor);
+    zone->setTextCursor(curseur);
+
+    bouton(editeur, "Gras")->click();
+    EXPECT_EQ(zone->textCursor().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(editeur.findChild<QLabel*>(QStringLiteral("Panneau0"))->text(), QStringLiteral("Gras"));
+    EXPECT_EQ(bouton(editeur, "Gras")->toolTip(), QStringLiteral("Gras"));
+
+    QToolButton* upper = bouton(editeur, "Upper");
+    EXPECT_EQ(upper->toolTip(), QStringLiteral("Mise en majuscules"));
+    upper->click();
+    EXPECT_EQ(zone->document()->firstBlock().text(), QStringLiteral("ÉTÉ BLEU"));
+    upper->click();
+    // Relâché : seules les lettres A à Z redeviennent minuscules.
+    EXPECT_EQ(zone->document()->firstBlock().text(), QStringLiteral("ÉtÉ bleu"));
+
+    QTextCursor vide(zone->document());
+    vide.setPosition(3);
+    zone->setTextCursor(vide);
+    bouton(editeur, "SpeedButton3")->click();
+    for (QTextBlock bloc = zone->document()->begin(); bloc.isValid(); bloc = bloc.next())
+        EXPECT_TRUE(bloc.blockFormat().alignment() & Qt::AlignJustify);
+    EXPECT_FALSE(zone->textCursor().hasSelection());
+    EXPECT_EQ(zone->textCursor().position(), 0);
+}
+
+TEST(EditeurTexte, EchecDEcritureMontreLeMessageEtLaFermetureOuvreLeDialogue)
+{
+    TestAppFolder folder;
+    DialoguesScript script;
+    TForm5 editeur;
+    editeur.texte()->setPlainText(QStringLiteral("Lettre"));
+    const QString impossible = folder.path(QStringLiteral("absent/sous/lettre.rtf"));
+    script.choisit(impossible);
+    declenche(editeur, QStringLiteral("&Enregistrer sous"));
+    ASSERT_EQ(script.appels().size(), 2);
+    EXPECT_EQ(script.appels().at(1).genre, DialoguesScript::Genre::Erreur);
+    EXPECT_FALSE(script.appels().at(1).texte.isEmpty());
+
+    // À la fermeture, l'écriture sous ce nom échoue : le dialogue s'ouvre.
+    script.oublieAppels();
+    editeur.show();
+    script.repond(true);
+    const QString chemin = folder.path(QStringLiteral("courriers/y.rtf"));
+    script.choisit(chemin);
+    editeur.close();
+    ASSERT_EQ(script.appels().size(), 2);
+    EXPECT_EQ(script.appels().at(1).genre, DialoguesScript::Genre::Enregistrer);
+    EXPECT_EQ(relu(chemin), QStringLiteral("Lettre"));
+    EXPECT_TRUE(editeur.imprimeOuEnregistre());
+}
+
+TEST(EditeurTexte, CouleurPucesEtTailleRefusee)
+{
+    DialoguesScript script;
+    TForm5 editeur;
+    editeur.show();
+    QTextEdit* zone = editeur.texte();
+    zone->setPlainText(QStringLiteral("un\ndeux"));
+    zone->selectAll();
+
+    auto* couleur = editeur.findChild<QComboBox*>(QStringLiteral("Couleur"));
+    EXPECT_EQ(couleur->currentText(), QStringLiteral("Noir"));
+    couleur->setCurrentText(QStringLiteral("Rouge"));
+    emit couleur->activated(couleur->currentIndex());
+    EXPECT_EQ(zone->textCursor().charFormat().foreground().color(), QColor(255, 0, 0));
+
+    QToolButton* puces = bouton(editeur, "BulletsButton");
+    EXPECT_EQ(puces->toolTip(), QStringLiteral("Afficher des ronds"));
+    puces->click();
+    EXPECT_NE(zone->document()->firstBlock().textList(), nullptr);
+    EXPECT_NE(zone->document()->lastBlock().textList(), nullptr);
+    puces->click();
+    EXPECT_EQ(zone->document()->firstBlock().textList(), nullptr);
+    EXPECT_EQ(zone->document()->lastBlock().textList(), nullptr);
+
+    auto* taille = editeur.findChild<QLineEdit*>(QStringLiteral("FontSize"));
+    EXPECT_EQ(taille->text(), QStringLiteral("12"));
+    taille->setText(QStringLiteral("18"));
+    EXPECT_EQ(zone->textCursor().charFormat().fontPointSize(), 18.0);
+    taille->setText(QStringLiteral("1,5"));
+    ASSERT_EQ(script.appels().size(), 1);
+    EXPECT_EQ(script.appels().first().genre, DialoguesScript::Genre::Erreur);
+    EXPECT_EQ(zone->textCursor().charFormat().fontPointSize(), 18.0);
+}
+
+} // namespace
