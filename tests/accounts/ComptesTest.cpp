@@ -1,6 +1,7 @@
 #include "main/accounts/Comptes.h"
 
 #include "main/shell/CatalogueTables.h"
+#include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
 
 #include <QDir>
@@ -116,12 +117,7 @@ TEST(Comptes, ValiderSeulementQuandToutEstRempli)
 class ComptesTablesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QDir().mkpath(QStringLiteral("tables"));
-        tables = std::make_unique<CatalogueTables>(folder.path());
-        tables->OuvreTables();
-    }
+    void SetUp() override { tables = ouvreTables(folder); }
     static void ajoute(Table& t, const QVariant& numero, const QString& nom)
     {
         t.append();

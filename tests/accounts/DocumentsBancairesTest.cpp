@@ -4,6 +4,7 @@
 #include "main/accounts/RibDefaut.h"
 #include "main/shell/CatalogueTables.h"
 #include "support/DialoguesScript.h"
+#include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
 
 #include <QComboBox>
@@ -33,9 +34,7 @@ class DocumentsBancairesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QDir().mkpath(QStringLiteral("tables"));
-        tables = std::make_unique<CatalogueTables>(folder.path());
-        tables->OuvreTables();
+        tables = ouvreTables(folder);
         ajoute(tables->TableComptes, {1, "DUPONT Jean", "01234567A21", "1  234  56  7"});
         ajoute(tables->TableComptes, {2, "MARTIN Paul", "09876543B12", "9  876  54  3"});
         ajoute(tables->TableComptesOcas, {1, "DURAND Lucie", "05555555C33", "5  555  55  5"});

@@ -4,6 +4,7 @@
 #include "main/accounts/TForm3.h"
 #include "main/shell/CatalogueTables.h"
 #include "support/DialoguesScript.h"
+#include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
 
 #include <QDir>
@@ -44,9 +45,7 @@ class FenetresComptesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QDir().mkpath(QStringLiteral("tables"));
-        tables = std::make_unique<CatalogueTables>(folder.path());
-        tables->OuvreTables();
+        tables = ouvreTables(folder);
         form3 = std::make_unique<TForm3>();
         form14 = std::make_unique<TForm14>();
         form15 = std::make_unique<TForm15>();

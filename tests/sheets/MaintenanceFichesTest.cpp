@@ -2,6 +2,7 @@
 
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
+#include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
 #include "support/TestText.h"
 
@@ -18,12 +19,7 @@ struct Catalogue
     TestAppFolder dossier;
     std::unique_ptr<CatalogueTables> tables;
 
-    Catalogue()
-    {
-        QDir().mkpath(QStringLiteral("tables"));
-        tables = std::make_unique<CatalogueTables>(dossier.path());
-        tables->OuvreTables();
-    }
+    Catalogue() { tables = ouvreTables(dossier); }
     CatalogueTables& t() { return *tables; }
 
     void ajouteFiche(const QString& nom, QDate limite = {}, const QString& numero = {},

@@ -2,6 +2,7 @@
 
 #include "main/shell/CatalogueTables.h"
 #include "support/DialoguesScript.h"
+#include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
 #include "support/TestText.h"
 
@@ -31,12 +32,7 @@ struct Fiche
 class OngletArchivesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QDir().mkpath(QStringLiteral("tables"));
-        tables = std::make_unique<CatalogueTables>(folder.path());
-        tables->OuvreTables();
-    }
+    void SetUp() override { tables = ouvreTables(folder); }
 
     void ecrit(Table& t, const Fiche& fiche)
     {

@@ -1,0 +1,16 @@
+// Les tables du démarrage, créées et ouvertes dans un dossier d'application de test.
+#pragma once
+
+#include "main/shell/CatalogueTables.h"
+#include "support/TestAppFolder.h"
+
+#include <QDir>
+#include <memory>
+
+inline std::unique_ptr<CatalogueTables> ouvreTables(const TestAppFolder& dossier)
+{
+    QDir().mkpath(dossier.path(QStringLiteral("tables")));
+    auto tables = std::make_unique<CatalogueTables>(dossier.path());
+    tables->OuvreTables();
+    return tables;
+}
