@@ -1,4 +1,5 @@
 #include "main/letters/Rtf.h"
+#include "letters/RtfDeTest.h"
 
 #include <QColor>
 #include <QFont>
@@ -7,54 +8,12 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>
 
 namespace {
-
-// Description des attributs portés par le RTF : deux documents équivalents ont la même.
-QString decrit(const QTextDocument& document)
-{
-    QString sortie;
-    for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
-        const QTextBlockFormat fb = bloc.blockFormat();
-        const QTextList* liste = bloc.textList();
-        sortie += QStringLiteral("[align=%1 fi=%2 li=%3 ri=%4 liste=%5]")
-                      .arg(int(fb.alignment() &
-                               (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)))
-                      .arg(fb.textIndent())
-                      .arg(fb.leftMargin())
-                      .arg(fb.rightMargin())
-                      .arg(liste != nullptr ? int(liste->format().style()) : 0);
-        QString derniere;
-        for (auto it = bloc.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat fc = fragment.charFormat();
-            const QStringList familles = fc.fontFamilies().toStringList();
-            const QString famille = familles.isEmpty() ? document.defaultFont().family() : familles.first();
-            const qreal taille =
-                fc.fontPointSize() > 0 ? fc.fontPointSize() : document.defaultFont().pointSizeF();
-            const QString attributs =
-                QStringLiteral(" {%1 %2%3%4%5 %6}")
-                    .arg(famille)
-                    .arg(taille)
-                    .arg(fc.fontWeight() > QFont::Medium ? QStringLiteral(" gras") : QString())
-                    .arg(fc.fontItalic() ? QStringLiteral(" italique") : QString())
-                    .arg(fc.fontUnderline() ? QStringLiteral(" souligné") : QString())
-                    .arg(fc.foreground().style() != Qt::NoBrush ? fc.foreground().color().name()
-                                                                : QStringLiteral("auto"));
-            // Deux fragments voisins de mêmes attributs ne font qu'un.
-            if (attributs != derniere) {
-                sortie += attributs;
-                derniere = attributs;
-            }
-            sortie += fragment.text();
-        }
-        sortie += QLatin1Char('\n');
-    }
-    return sortie;
-}
 
 void insere(QTextCursor& curseur, const QString& texte,
             const std::function<void(QTextCharFormat&)>& regle = {})
@@ -337,7 +296,8 @@ QByteArray echantillonEcrit()
 
 TEST(RobustesseRtf, ToutesLesTroncaturesDonnentUnDebutDuTexte)
 {
-    for (const QByteArray& echantillon : {kFormeWord, kFormeWordPad, echantillonEcrit()}) {
+    for (const QByteArray& echantillon :
+         {kFormeWord, kFormeWordPad, echantillonEcrit(), fichierRtf("lettre-libreoffice.rtf")}) {
         QTextDocument complet;
         LitRtf(echantillon, complet);
         const QString texteComplet = complet.toRawText();
@@ -358,11 +318,12 @@ TEST(RobustesseRtf, ToutesLesTroncaturesDonnentUnDebutDuTexte)
 
 TEST(RobustesseRtf, VariantesAbimees)
 {
-    const QByteArray echantillons[] = {kFormeWord, kFormeWordPad, echantillonEcrit()};
+    const QByteArray echantillons[] = {kFormeWord, kFormeWordPad, echantillonEcrit(),
+                                       fichierRtf("lettre-libreoffice.rtf")};
     const QByteArray piquants = QByteArrayLiteral("{}\\'*?-0123456789abfu ;\r\n");
     std::mt19937 alea(20261215);
     for (int variante = 0; variante < 400; ++variante) {
-        QByteArray donnees = echantillons[variante % 3];
+        QByteArray donnees = echantillons[static_cast<std::size_t>(variante) % std::size(echantillons)];
         const int retouches = 1 + int(alea() % 12);
         for (int r = 0; r < retouches && !donnees.isEmpty(); ++r) {
             const qsizetype position = qsizetype(alea() % quint32(donnees.size()));

@@ -1,0 +1,59 @@
+#include "letters/RtfDeTest.h"
+
+#include <QFile>
+#include <QFont>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <gtest/gtest.h>
+
+QString decrit(const QTextDocument& document)
+{
+    QString sortie;
+    for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
+        const QTextBlockFormat fb = bloc.blockFormat();
+        const QTextList* liste = bloc.textList();
+        sortie += QStringLiteral("[align=%1 fi=%2 li=%3 ri=%4 liste=%5]")
+                      .arg(int(fb.alignment() &
+                               (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)))
+                      .arg(fb.textIndent())
+                      .arg(fb.leftMargin())
+                      .arg(fb.rightMargin())
+                      .arg(liste != nullptr ? int(liste->format().style()) : 0);
+        QString derniere;
+        for (auto it = bloc.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat fc = fragment.charFormat();
+            const QStringList familles = fc.fontFamilies().toStringList();
+            const QString famille = familles.isEmpty() ? document.defaultFont().family() : familles.first();
+            const qreal taille =
+                fc.fontPointSize() > 0 ? fc.fontPointSize() : document.defaultFont().pointSizeF();
+            const QString attributs =
+                QStringLiteral(" {%1 %2%3%4%5 %6}")
+                    .arg(famille)
+                    .arg(taille)
+                    .arg(fc.fontWeight() > QFont::Medium ? QStringLiteral(" gras") : QString())
+                    .arg(fc.fontItalic() ? QStringLiteral(" italique") : QString())
+                    .arg(fc.fontUnderline() ? QStringLiteral(" souligné") : QString())
+                    .arg(fc.foreground().style() != Qt::NoBrush ? fc.foreground().color().name()
+                                                                : QStringLiteral("auto"));
+            // Deux fragments voisins de mêmes attributs ne font qu'un.
+            if (attributs != derniere) {
+                sortie += attributs;
+                derniere = attributs;
+            }
+            sortie += fragment.text();
+        }
+        sortie += QLatin1Char('\n');
+    }
+    return sortie;
+}
+
+QByteArray fichierRtf(const char* nom)
+{
+    QFile f(QStringLiteral(KALVO_FICHIERS_RTF "/") + QLatin1String(nom));
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "fichier de test absent : " << nom;
+    }
+    return f.readAll();
+}
