@@ -1,5 +1,7 @@
 #include "Rtf.h"
 
+#include "PageDeCode.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -10,37 +12,10 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
-
-// Octets 0x80 à 0x9F de Windows-1252 ; 0 pour les cinq qui n'ont pas de caractère.
-constexpr char16_t kPlage1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char16_t depuis1252(unsigned char octet)
-{
-    if (octet >= 0x80 && octet < 0xA0 && kPlage1252[octet - 0x80] != 0) {
-        return kPlage1252[octet - 0x80];
-    }
-    return octet;
-}
-
-// Rend l'octet Windows-1252 du caractère, ou -1 s'il n'y en a pas.
-int vers1252(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-        return c;
-    }
-    for (int i = 0; i < 32; ++i) {
-        if (kPlage1252[i] != 0 && kPlage1252[i] == c) {
-            return 0x80 + i;
-        }
-    }
-    return -1;
-}
 
 constexpr char16_t kSautDeLigne = 0x2028;
 constexpr char16_t kEspaceInsecable = 0x00A0;
@@ -87,7 +62,7 @@ void ecritTexte(QByteArray& sortie, const QString& texte)
         if (u < 0x20) {
             continue;
         }
-        const int octet = vers1252(u);
+        const int octet = PageDeCode::windows(1252).octet(u);
         if (octet >= 0 && octet < 0x80) {
             sortie += char(octet);
         } else if (octet >= 0) {
@@ -146,6 +121,31 @@ QByteArray EcritRtf(const QTextDocument& document)
         }
         if (const int t = enTwips(fb.rightMargin()); t != 0) {
             corps += "\\ri" + QByteArray::number(t);
+        }
+        if (const int t = enTwips(fb.topMargin()); t != 0) {
+            corps += "\\sb" + QByteArray::number(t);
+        }
+        if (const int t = enTwips(fb.bottomMargin()); t != 0) {
+            corps += "\\sa" + QByteArray::number(t);
+        }
+        switch (fb.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            if (const int sl = qRound(fb.lineHeight() * 240.0 / 100.0); sl != 240 && sl > 0) {
+                corps += "\\sl" + QByteArray::number(sl) + "\\slmult1";
+            }
+            break;
+        case QTextBlockFormat::MinimumHeight:
+            if (const int sl = enTwips(fb.lineHeight()); sl > 0) {
+                corps += "\\sl" + QByteArray::number(sl) + "\\slmult0";
+            }
+            break;
+        case QTextBlockFormat::FixedHeight:
+            if (const int sl = enTwips(fb.lineHeight()); sl > 0) {
+                corps += "\\sl-" + QByteArray::number(sl) + "\\slmult0";
+            }
+            break;
+        default:
+            break;
         }
         if (bloc.textList() != nullptr) {
             // Forme "\pn" des anciens traitements de texte : lue partout, sans table de listes.
@@ -235,6 +235,10 @@ struct EtatParagraphe
     int retraitPremiereLigne = 0;
     int retraitGauche = 0;
     int retraitDroit = 0;
+    int espaceAvant = 0;
+    int espaceApres = 0;
+    int interligne = 0; // \sl : 0 simple, > 0 au moins, < 0 exactement ; en 240es avec \slmult1
+    bool interligneMultiple = false;
     QTextListFormat::Style liste = QTextListFormat::ListStyleUndefined;
 };
 
@@ -363,7 +367,7 @@ public:
                 controle();
             } else if (c != '\r' && c != '\n') {
                 m_etoile = false;
-                caractere(depuis1252(static_cast<unsigned char>(c)));
+                caractere(pageCourante().caractere(static_cast<unsigned char>(c)));
             }
         }
         vide();
@@ -429,7 +433,7 @@ private:
                 ++chiffres;
             }
             if (chiffres == 2) {
-                caractere(depuis1252(static_cast<unsigned char>(octet)));
+                caractere(pageCourante().caractere(static_cast<unsigned char>(octet)));
             }
             break;
         }
@@ -511,7 +515,10 @@ private:
         case Destination::Polices:
             if (mot == "f") {
                 m_policeEnCours = parametre;
+                m_pagePoliceEnCours = nullptr;
                 m_nomPolice.clear();
+            } else if (mot == "fcharset") {
+                m_pagePoliceEnCours = PageDeCode::duJeu(parametre);
             } else if (etoile) {
                 m_etat.destination = Destination::Ignoree;
             }
@@ -555,6 +562,8 @@ private:
             m_aSauter = m_etat.uc;
         } else if (mot == "uc") {
             m_etat.uc = std::clamp(parametre, 0, 16);
+        } else if (mot == "ansicpg") {
+            m_pageDocument = &PageDeCode::windows(parametre);
         } else if (mot == "deff") {
             m_policeDefaut = parametre;
         } else if (mot == "pard") {
@@ -573,6 +582,19 @@ private:
             m_para.retraitGauche = parametre;
         } else if (mot == "ri") {
             m_para.retraitDroit = parametre;
+        } else if (mot == "sb") {
+            m_para.espaceAvant = parametre;
+        } else if (mot == "sa") {
+            m_para.espaceApres = parametre;
+        } else if (mot == "sl") {
+            m_para.interligne = parametre;
+        } else if (mot == "slmult") {
+            m_para.interligneMultiple = actif;
+        } else if (mot == "cell" || mot == "nestcell") {
+            // Tableaux : les cellules d'une ligne restent sur un paragraphe, séparées.
+            caractere(u'\t');
+        } else if (mot == "row" || mot == "nestrow") {
+            finDeParagraphe();
         } else if (mot == "ls") {
             if (parametre > 0) {
                 m_para.liste = QTextListFormat::ListDisc;
@@ -611,11 +633,25 @@ private:
         }
     }
 
+    int policeCourante() const { return m_etat.car.police >= 0 ? m_etat.car.police : m_policeDefaut; }
+
+    // Les octets se lisent dans la page de la police (\fcharset), sinon dans celle du document.
+    const PageDeCode& pageCourante() const
+    {
+        if (m_etat.destination == Destination::Polices) {
+            return m_pagePoliceEnCours != nullptr ? *m_pagePoliceEnCours : *m_pageDocument;
+        }
+        if (const auto it = m_polices.constFind(policeCourante()); it != m_polices.constEnd() && it->page) {
+            return *it->page;
+        }
+        return *m_pageDocument;
+    }
+
     void retientPolice()
     {
         const QString nom = m_nomPolice.trimmed();
         if (!nom.isEmpty()) {
-            m_polices[m_policeEnCours] = nom;
+            m_polices[m_policeEnCours] = {nom, m_pagePoliceEnCours};
         }
         m_nomPolice.clear();
     }
@@ -623,9 +659,8 @@ private:
     QTextCharFormat formatCourant() const
     {
         QTextCharFormat format;
-        const int police = m_etat.car.police >= 0 ? m_etat.car.police : m_policeDefaut;
-        if (const auto it = m_polices.constFind(police); it != m_polices.constEnd()) {
-            format.setFontFamilies({*it});
+        if (const auto it = m_polices.constFind(policeCourante()); it != m_polices.constEnd()) {
+            format.setFontFamilies({it->nom});
         }
         if (m_etat.car.demiPoints > 0) {
             format.setFontPointSize(m_etat.car.demiPoints / 2.0);
@@ -690,6 +725,16 @@ private:
         format.setTextIndent(m_para.retraitPremiereLigne / 20.0);
         format.setLeftMargin(m_para.retraitGauche / 20.0);
         format.setRightMargin(m_para.retraitDroit / 20.0);
+        format.setTopMargin(m_para.espaceAvant / 20.0);
+        format.setBottomMargin(m_para.espaceApres / 20.0);
+        const int interligne = m_para.interligne;
+        if (interligne != 0 && m_para.interligneMultiple) {
+            format.setLineHeight(std::abs(interligne) * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        } else if (interligne > 0) {
+            format.setLineHeight(interligne / 20.0, QTextBlockFormat::MinimumHeight);
+        } else if (interligne < 0) {
+            format.setLineHeight(-interligne / 20.0, QTextBlockFormat::FixedHeight);
+        }
         m_curseur.setBlockFormat(format);
         const QTextBlock bloc = m_curseur.block();
         if (m_para.liste != QTextListFormat::ListStyleUndefined) {
@@ -716,7 +761,14 @@ private:
     EtatGroupe m_etat;
     qsizetype m_groupesPerdus = 0;
     EtatParagraphe m_para;
-    QMap<int, QString> m_polices;
+    struct Police
+    {
+        QString nom;
+        const PageDeCode* page = nullptr;
+    };
+    QMap<int, Police> m_polices;
+    const PageDeCode* m_pageDocument = &PageDeCode::windows(1252);
+    const PageDeCode* m_pagePoliceEnCours = nullptr;
     int m_policeDefaut = 0;
     int m_policeEnCours = 0;
     QString m_nomPolice;

@@ -1,6 +1,7 @@
 // Lecture et écriture du texte enrichi (.rtf) des courriers, entre un fichier RTF et un
 // QTextDocument, sans fenêtre. On ne garde que ce que l'éditeur sait montrer : alignement,
-// retraits, puces, police, taille, gras, italique, souligné, couleur, tabulations, sauts de ligne.
+// retraits, espacements, puces, police, taille, gras, italique, souligné, couleur, tabulations,
+// sauts de ligne. Les cellules d'un tableau sont lues comme des tabulations.
 #pragma once
 
 #include "common/ErreurMessage.h"
@@ -22,6 +23,7 @@ public:
 // points côté QTextDocument, en twips côté RTF (20 twips par point), dans les deux sens.
 QByteArray EcritRtf(const QTextDocument& document);
 
-// Remplace le contenu de `document` par le texte RTF. Un fichier abîmé est lu aussi loin que
+// Remplace le contenu de `document` par le texte RTF, dont les octets sont lus dans la page de
+// code de la police (\fcharset) ou du document (\ansicpg). Un fichier abîmé est lu aussi loin que
 // possible ; lève ErreurRtf quand les données ne commencent pas par "{\rtf".
 void LitRtf(const QByteArray& rtf, QTextDocument& document);

@@ -13,13 +13,17 @@ QString decrit(const QTextDocument& document)
     for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
         const QTextBlockFormat fb = bloc.blockFormat();
         const QTextList* liste = bloc.textList();
-        sortie += QStringLiteral("[align=%1 fi=%2 li=%3 ri=%4 liste=%5]")
+        sortie += QStringLiteral("[align=%1 fi=%2 li=%3 ri=%4 liste=%5 sb=%6 sa=%7 sl=%8/%9]")
                       .arg(int(fb.alignment() &
                                (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)))
                       .arg(fb.textIndent())
                       .arg(fb.leftMargin())
                       .arg(fb.rightMargin())
-                      .arg(liste != nullptr ? int(liste->format().style()) : 0);
+                      .arg(liste != nullptr ? int(liste->format().style()) : 0)
+                      .arg(fb.topMargin())
+                      .arg(fb.bottomMargin())
+                      .arg(fb.lineHeightType())
+                      .arg(fb.lineHeight());
         QString derniere;
         for (auto it = bloc.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

@@ -58,6 +58,21 @@ const CasAllerRetour kCas[] = {
          });
          insere(c, QStringLiteral("Retraits"));
      }},
+    {"espacements",
+     [](QTextCursor& c) {
+         paragraphe(c, [](QTextBlockFormat& f) {
+             f.setTopMargin(6);
+             f.setBottomMargin(10);
+             f.setLineHeight(115, QTextBlockFormat::ProportionalHeight);
+         });
+         insere(c, QStringLiteral("Interligne 1,15"));
+         c.insertBlock();
+         paragraphe(c, [](QTextBlockFormat& f) { f.setLineHeight(14, QTextBlockFormat::MinimumHeight); });
+         insere(c, QStringLiteral("Au moins 14 points"));
+         c.insertBlock();
+         paragraphe(c, [](QTextBlockFormat& f) { f.setLineHeight(18, QTextBlockFormat::FixedHeight); });
+         insere(c, QStringLiteral("Exactement 18 points"));
+     }},
     {"puces",
      [](QTextCursor& c) {
          insere(c, QStringLiteral("Avant"));
@@ -217,6 +232,9 @@ TEST(LectureRtf, FormeWordPad)
                            QStringLiteral("premier"), QStringLiteral("second"), QStringLiteral("Fin")}));
     const QTextBlock titre = document.findBlockByNumber(0);
     EXPECT_EQ(titre.blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(titre.blockFormat().bottomMargin(), 10);
+    EXPECT_EQ(titre.blockFormat().lineHeightType(), QTextBlockFormat::ProportionalHeight);
+    EXPECT_EQ(titre.blockFormat().lineHeight(), 115);
     const QTextCharFormat fTitre = formatA(document, 0, 0);
     EXPECT_EQ(fTitre.fontWeight(), QFont::Bold);
     EXPECT_EQ(fTitre.fontFamilies().toStringList(), QStringList(QStringLiteral("Calibri")));
@@ -253,6 +271,32 @@ TEST(LectureRtf, FormeWordAvecImagesChampsEtMotsInconnus)
     EXPECT_DOUBLE_EQ(justifie.rightMargin(), 1134 / 20.0);
     ASSERT_NE(document.findBlockByNumber(3).textList(), nullptr);
     EXPECT_EQ(document.findBlockByNumber(3).textList()->format().style(), QTextListFormat::ListDisc);
+}
+
+TEST(LectureRtf, PagesDeCodeDuDocumentEtDesPolices)
+{
+    QTextDocument document;
+    LitRtf(QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset0 Arial;}"
+                             "{\\f1\\fcharset204 Arial;}{\\f2\\fcharset161 Arial;}}"
+                             "\\f0 \\'b3\\'f3d\\'9f \\f1 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \\f2 \\'e1 "
+                             "\\f0 \\u8364?\\par}"),
+           document);
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("łódź Привет α €"));
+
+    // Page inconnue ou multi-octets : lue comme Windows-1252, sans planter.
+    LitRtf(QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg932 caf\\'e9\\par}"), document);
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("café"));
+}
+
+TEST(LectureRtf, TableauxLusLigneParLigne)
+{
+    QTextDocument document;
+    LitRtf(QByteArrayLiteral("{\\rtf1 Avant\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl Nom\\cell "
+                             "Prix\\cell\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl Lait\\cell 1,20\\cell\\row"
+                             "\\pard Fin\\par}"),
+           document);
+    EXPECT_EQ(textesDesBlocs(document), QStringList({QStringLiteral("Avant"), QStringLiteral("Nom\tPrix\t"),
+                                                     QStringLiteral("Lait\t1,20\t"), QStringLiteral("Fin")}));
 }
 
 TEST(LectureRtf, RefuseCeQuiNEstPasDuRtf)
