@@ -1,10 +1,12 @@
 // Ouverture (lecture et affichage) et enregistrement d'un document RTF d'environ 1 Mo.
 #include "main/letters/Rtf.h"
+#include "main/letters/TForm5.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -42,17 +44,26 @@ const QByteArray& rtfUnMega()
     return octets;
 }
 
+// Par la fenêtre du courrier : lecture du fichier, document remplacé, affichage.
 void OuvrirEtAfficher1Mo(benchmark::State& state)
 {
     const QByteArray& rtf = rtfUnMega();
-    QTextEdit editeur;
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("lettre.rtf"));
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(rtf) != rtf.size()) {
+        state.SkipWithError("écriture du fichier impossible");
+        return;
+    }
+    fichier.close();
+    TForm5 editeur;
     editeur.resize(800, 600);
     editeur.show();
     for (auto _ : state) {
-        // Les documents lus appartiennent à l'éditeur, qui les libère à la fin.
-        auto* document = new QTextDocument(&editeur);
-        LitRtf(rtf, *document);
-        editeur.setDocument(document);
+        if (!editeur.chargeFichier(chemin)) {
+            state.SkipWithError("lecture refusée");
+            return;
+        }
         QCoreApplication::processEvents();
     }
     state.counters["octets"] = double(rtf.size());

@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -279,15 +280,25 @@ bool EditeurTexte::chargeFichier(const QString& chemin)
         return false;
     }
     const QByteArray octets = f.readAll();
+    // Lu à part : un fichier refusé ou tronqué laisse le texte tel quel.
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(m_texte->document()->defaultFont());
     try {
-        // Lecture d'essai : un fichier refusé laisse le texte tel quel.
-        QTextDocument essai;
-        LitRtf(octets, essai);
-        LitRtf(octets, *m_texte->document());
+        if (!LitRtf(octets, *document)) {
+            dialogues().erreur(QStringLiteral("Ce document RTF est incomplet ou abîmé : il n'a pas été ouvert."));
+            return false;
+        }
     } catch (const ErreurRtf& e) {
         dialogues().erreur(e.message());
         return false;
     }
+    // La zone de texte libère d'elle-même le document qu'elle a créé, pas ceux qu'on lui donne.
+    QTextDocument* ancien = m_texte->document();
+    const bool ancienANous = ancien->parent() == m_texte;
+    document->setParent(m_texte);
+    m_texte->setDocument(document.release());
+    if (ancienANous)
+        delete ancien;
     return true;
 }
 

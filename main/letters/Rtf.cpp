@@ -331,8 +331,10 @@ public:
     {
     }
 
-    void lis()
+    // Vrai quand le groupe racine a été refermé.
+    bool lis()
     {
+        bool complet = false;
         const qsizetype n = m_donnees.size();
         while (m_i < n) {
             const char c = m_donnees[m_i++];
@@ -361,6 +363,7 @@ public:
                 }
                 m_etat = m_pile.takeLast();
                 if (m_pile.isEmpty()) {
+                    complet = true;
                     break; // fin du groupe racine : la suite n'appartient pas au document
                 }
             } else if (c == '\\') {
@@ -374,6 +377,7 @@ public:
         if (m_blocOuvert) {
             appliqueParagraphe();
         }
+        return complet;
     }
 
 private:
@@ -786,7 +790,7 @@ private:
 
 } // namespace
 
-void LitRtf(const QByteArray& rtf, QTextDocument& document)
+bool LitRtf(const QByteArray& rtf, QTextDocument& document)
 {
     if (!rtf.startsWith("{\\rtf")) {
         throw ErreurRtf(QStringLiteral("Ce fichier n'est pas un document RTF."));
@@ -796,6 +800,7 @@ void LitRtf(const QByteArray& rtf, QTextDocument& document)
     document.setUndoRedoEnabled(false);
     document.clear();
     Lecteur lecteur(rtf, document);
-    lecteur.lis();
+    const bool complet = lecteur.lis();
     document.setUndoRedoEnabled(annulation);
+    return complet;
 }

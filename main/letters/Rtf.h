@@ -24,6 +24,7 @@ public:
 QByteArray EcritRtf(const QTextDocument& document);
 
 // Remplace le contenu de `document` par le texte RTF, dont les octets sont lus dans la page de
-// code de la police (\fcharset) ou du document (\ansicpg). Un fichier abîmé est lu aussi loin que
-// possible ; lève ErreurRtf quand les données ne commencent pas par "{\rtf".
-void LitRtf(const QByteArray& rtf, QTextDocument& document);
+// code de la police (\fcharset) ou du document (\ansicpg). Lève ErreurRtf, sans toucher au
+// document, quand les données ne commencent pas par "{\rtf". Un fichier abîmé est lu aussi loin
+// que possible ; rend faux quand le groupe racine n'est pas refermé (fichier tronqué).
+bool LitRtf(const QByteArray& rtf, QTextDocument& document);

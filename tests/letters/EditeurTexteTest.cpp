@@ -95,13 +95,28 @@ TEST(EditeurTexte, OuvrirUnFichierNonRtfMontreLeMessageEtGardeLeTexte)
     EXPECT_FALSE(script.appels().at(1).texte.isEmpty());
     EXPECT_EQ(editeur.texte()->toPlainText(), QStringLiteral("Texte en cours"));
 
-    // Un vrai fichier RTF remplace le texte.
+    // Un fichier RTF tronqué n'est pas ouvert non plus.
+    const QString tronque = folder.path(QStringLiteral("courriers/tronque.rtf"));
+    ecrit(tronque, "{\\rtf1\\ansi Lettre coup");
+    script.choisit(tronque);
+    declenche(editeur, QStringLiteral("&Ouvrir"));
+    ASSERT_EQ(script.appels().size(), 4);
+    EXPECT_EQ(script.appels().at(3).texte,
+              QStringLiteral("Ce document RTF est incomplet ou abîmé : il n'a pas été ouvert."));
+    EXPECT_EQ(editeur.texte()->toPlainText(), QStringLiteral("Texte en cours"));
+
+    // Un vrai fichier RTF remplace le texte, deux fois de suite.
     const QString bon = folder.path(QStringLiteral("courriers/bon.rtf"));
-    ecrit(bon, "{\\rtf1\\ansi Lettre lue}");
-    script.choisit(bon);
-    bouton(editeur, "Ouvrir")->click();
-    EXPECT_EQ(script.appels().at(2).filtre, QStringLiteral("Fichier RTF|*.rtf"));
-    EXPECT_EQ(editeur.texte()->toPlainText(), QStringLiteral("Lettre lue"));
+    for (const char* texte : {"{\\rtf1\\ansi Lettre lue}", "{\\rtf1\\ansi Autre lettre}"}) {
+        ecrit(bon, texte);
+        script.choisit(bon);
+        bouton(editeur, "Ouvrir")->click();
+    }
+    EXPECT_EQ(script.appels().at(4).filtre, QStringLiteral("Fichier RTF|*.rtf"));
+    EXPECT_EQ(editeur.texte()->toPlainText(), QStringLiteral("Autre lettre"));
+    // Le chargement ne s'annule pas.
+    editeur.texte()->undo();
+    EXPECT_EQ(editeur.texte()->toPlainText(), QStringLiteral("Autre lettre"));
 }
 
 TEST(EditeurTexte, LaQuestionDeFermetureEstPoseeUneFois)
