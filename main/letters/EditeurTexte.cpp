@@ -136,7 +136,12 @@ EditeurTexte::EditeurTexte(Genre genre, QWidget* parent)
                   &EditeurTexte::CollerClick));
     ajoute(bouton(QStringLiteral("SpeedButton1"), QStringLiteral("Annuler"), QStringLiteral("Annuler"), false,
                   &EditeurTexte::SpeedButton1Click));
-    barre->addSeparator();
+
+    // Mise en forme, police, taille et couleur sur une seconde rangée, toujours visible.
+    auto* barreForme = new QToolBar(this);
+    barreForme->setObjectName(QStringLiteral("ToolBar2"));
+    disposition->addWidget(barreForme);
+    auto ajouteForme = [barreForme](QWidget* w) { barreForme->addWidget(w); };
     m_gras = bouton(QStringLiteral("Gras"), QStringLiteral("G"), QStringLiteral("Gras"), true,
                     &EditeurTexte::GrasClick);
     m_italique = bouton(QStringLiteral("Italic"), QStringLiteral("I"), QStringLiteral("Italique"), true,
@@ -145,23 +150,31 @@ EditeurTexte::EditeurTexte(Genre genre, QWidget* parent)
                         &EditeurTexte::SoulignerClick);
     m_upper = bouton(QStringLiteral("Upper"), QStringLiteral("Maj"), QStringLiteral("Mise en majuscules"),
                      true, &EditeurTexte::UpperClick);
-    ajoute(m_gras);
-    ajoute(m_italique);
-    ajoute(m_souligne);
-    ajoute(m_upper);
-    barre->addSeparator();
-    ajoute(bouton(QStringLiteral("Gauche"), QStringLiteral("Gauche"), QStringLiteral("Aligner à gauche"),
-                  false, &EditeurTexte::GaucheClick));
-    ajoute(bouton(QStringLiteral("Centrer"), QStringLiteral("Centrer"), QStringLiteral("Centrer"), false,
-                  &EditeurTexte::CentrerClick));
-    ajoute(bouton(QStringLiteral("SpeedButton2"), QStringLiteral("Droite"),
-                  QStringLiteral("Aligner à droite"), false, &EditeurTexte::SpeedButton2Click));
-    ajoute(bouton(QStringLiteral("SpeedButton3"), QStringLiteral("Justifier"), QStringLiteral("Justifier"),
-                  false, &EditeurTexte::SpeedButton3Click));
+    ajouteForme(m_gras);
+    ajouteForme(m_italique);
+    ajouteForme(m_souligne);
+    ajouteForme(m_upper);
+    barreForme->addSeparator();
+    ajouteForme(bouton(QStringLiteral("Gauche"), QStringLiteral("Gauche"), QStringLiteral("Aligner à gauche"),
+                       false, &EditeurTexte::GaucheClick));
+    ajouteForme(bouton(QStringLiteral("Centrer"), QStringLiteral("Centrer"), QStringLiteral("Centrer"), false,
+                       &EditeurTexte::CentrerClick));
+    ajouteForme(bouton(QStringLiteral("SpeedButton2"), QStringLiteral("Droite"),
+                       QStringLiteral("Aligner à droite"), false, &EditeurTexte::SpeedButton2Click));
+    ajouteForme(bouton(QStringLiteral("SpeedButton3"), QStringLiteral("Justifier"),
+                       QStringLiteral("Justifier"), false, &EditeurTexte::SpeedButton3Click));
     m_puces = bouton(QStringLiteral("BulletsButton"), QStringLiteral("Puces"),
                      QStringLiteral("Afficher des ronds"), true, &EditeurTexte::BulletsButtonClick);
-    ajoute(m_puces);
-    barre->addSeparator();
+    ajouteForme(m_puces);
+    // Les marques de style se reconnaissent à leur propre graisse.
+    for (QToolButton* b : {m_gras, m_italique, m_souligne}) {
+        QFont police = b->font();
+        police.setBold(b == m_gras);
+        police.setItalic(b == m_italique);
+        police.setUnderline(b == m_souligne);
+        b->setFont(police);
+    }
+    barreForme->addSeparator();
 
     m_fontSize = new QLineEdit(QStringLiteral("12"), this);
     m_fontSize->setObjectName(QStringLiteral("FontSize"));
@@ -170,16 +183,22 @@ EditeurTexte::EditeurTexte(Genre genre, QWidget* parent)
     m_upDown->setObjectName(QStringLiteral("UpDown1"));
     m_upDown->setRange(1, 1638);
     m_upDown->setValue(12);
+    // Seules les flèches se voient, collées à la taille comme un "UpDown".
+    m_upDown->setFixedWidth(m_upDown->sizeHint().height() * 3 / 4);
     m_fontName = new QComboBox(this);
     m_fontName->setObjectName(QStringLiteral("Fontname"));
+    m_fontName->setMinimumContentsLength(18);
+    // Comme dans une liste modifiable, le nom enregistré se montre même s'il n'est pas installé.
+    m_fontName->setEditable(true);
+    m_fontName->setInsertPolicy(QComboBox::NoInsert);
     m_couleur = new QComboBox(this);
     m_couleur->setObjectName(QStringLiteral("Couleur"));
     for (const Couleur& c : kCouleurs)
         m_couleur->addItem(QString::fromUtf16(c.nom), QColor(c.valeur));
-    ajoute(m_fontSize);
-    ajoute(m_upDown);
-    ajoute(m_fontName);
-    ajoute(m_couleur);
+    ajouteForme(m_fontName);
+    ajouteForme(m_fontSize);
+    ajouteForme(m_upDown);
+    ajouteForme(m_couleur);
     connect(m_fontSize, &QLineEdit::textChanged, this, &EditeurTexte::FontSizeChange);
     connect(m_upDown, &QSpinBox::valueChanged, this,
             [this](int valeur) { m_fontSize->setText(QString::number(valeur)); });
@@ -202,7 +221,7 @@ EditeurTexte::EditeurTexte(Genre genre, QWidget* parent)
         m_imprimante->setDocName(QString());
         document.print(m_imprimante);
     };
-    resize(700, 500);
+    resize(900, 600);
 }
 
 EditeurTexte::~EditeurTexte()
@@ -285,7 +304,8 @@ bool EditeurTexte::chargeFichier(const QString& chemin)
     document->setDefaultFont(m_texte->document()->defaultFont());
     try {
         if (!LitRtf(octets, *document)) {
-            dialogues().erreur(QStringLiteral("Ce document RTF est incomplet ou abîmé : il n'a pas été ouvert."));
+            dialogues().erreur(
+                QStringLiteral("Ce document RTF est incomplet ou abîmé : il n'a pas été ouvert."));
             return false;
         }
     } catch (const ErreurRtf& e) {

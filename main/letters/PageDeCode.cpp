@@ -9,9 +9,8 @@ namespace {
 constexpr int kPages[] = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
 
 // Jeux de caractères des polices RTF et pages de code Windows correspondantes.
-constexpr std::pair<int, int> kJeux[] = {{161, 1253}, {162, 1254}, {163, 1258}, {177, 1255},
-                                         {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},
-                                         {238, 1250}};
+constexpr std::pair<int, int> kJeux[] = {{161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
+                                         {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}};
 
 } // namespace
 
@@ -27,8 +26,10 @@ PageDeCode::PageDeCode(int numero)
     const QString texte = decodeur.decode(moitie);
     for (int i = 0; i < 128; ++i) {
         // Octet sans caractère dans la page : on garde la valeur de l'octet.
-        const bool trouve = decodeur.isValid() && texte.size() == 128 && texte[i] != QChar::ReplacementCharacter;
-        m_moitieHaute[static_cast<std::size_t>(i)] = trouve ? texte[i].unicode() : static_cast<char16_t>(0x80 + i);
+        const bool trouve =
+            decodeur.isValid() && texte.size() == 128 && texte[i] != QChar::ReplacementCharacter;
+        m_moitieHaute[static_cast<std::size_t>(i)] =
+            trouve ? texte[i].unicode() : static_cast<char16_t>(0x80 + i);
     }
 }
 

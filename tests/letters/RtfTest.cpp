@@ -1,4 +1,5 @@
 #include "main/letters/Rtf.h"
+
 #include "letters/RtfDeTest.h"
 
 #include <QColor>
@@ -8,8 +9,8 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <functional>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <ostream>
 #include <random>
 
@@ -291,9 +292,10 @@ TEST(LectureRtf, PagesDeCodeDuDocumentEtDesPolices)
 TEST(LectureRtf, TableauxLusLigneParLigne)
 {
     QTextDocument document;
-    LitRtf(QByteArrayLiteral("{\\rtf1 Avant\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl Nom\\cell "
-                             "Prix\\cell\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl Lait\\cell 1,20\\cell\\row"
-                             "\\pard Fin\\par}"),
+    LitRtf(QByteArrayLiteral(
+               "{\\rtf1 Avant\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl Nom\\cell "
+               "Prix\\cell\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl Lait\\cell 1,20\\cell\\row"
+               "\\pard Fin\\par}"),
            document);
     EXPECT_EQ(textesDesBlocs(document), QStringList({QStringLiteral("Avant"), QStringLiteral("Nom\tPrix\t"),
                                                      QStringLiteral("Lait\t1,20\t"), QStringLiteral("Fin")}));
