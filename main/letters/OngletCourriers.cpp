@@ -2,6 +2,8 @@
 
 #include "common/Dialogues.h"
 #include "common/Garde.h"
+#include "main/letters/EditeurTexte.h"
+#include "main/letters/ReglagesCourrier.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/sheets/OngletProduits.h"
 #include "main/sheets/TFicheProduit.h"
@@ -111,4 +113,21 @@ void OngletCourriers::SupprimeFicheProduit()
 void OngletCourriers::activeRecuperation(bool plein)
 {
     ui->BitBtn42->setEnabled(plein);
+}
+
+void OngletCourriers::SauveCourrier(EditeurTexte& editeur)
+{
+    QString produit;
+    if (Table* fiches = m_source.dataSet(); fiches != nullptr && fiches->isOpen() && !fiches->isEmpty())
+        produit = fiches->text(QStringLiteral("NomProduit"));
+    // Des initiales illisibles laissent simplement le nom sans elles.
+    QString initiales;
+    try {
+        Table& comptes = m_tables.TableComptes;
+        if (comptes.isOpen() && !comptes.isEmpty())
+            initiales = comptes.text(QStringLiteral("Initiales"));
+    } catch (const EngineError&) {
+    }
+    editeur.setDialogueEnregistrement(m_tables.cheminKalvo() + QStringLiteral("/courriers/"),
+                                      QStringLiteral("courriers/") + NomProposeCourrier(produit, initiales));
 }

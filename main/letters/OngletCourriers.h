@@ -9,6 +9,7 @@
 #include <memory>
 
 class CatalogueTables;
+class EditeurTexte;
 class OngletProduits;
 class TFicheProduit;
 namespace Ui {
@@ -36,6 +37,9 @@ public:
     void SupprimeFicheProduit();
     // Tag de GroupBox40 : 1 quand la fiche vient d'être supprimée après l'enveloppe.
     int tagGroupBox40() const { return m_tagGroupBox40; }
+    // Propose au dialogue d'enregistrement du courrier le dossier "courriers" et le nom de la
+    // lettre (produit de la fiche courante, initiales du compte géré courant).
+    void SauveCourrier(EditeurTexte& editeur);
     // « Récupérer fiche » n'est utilisable que tant que le tampon de restauration est plein.
     void activeRecuperation(bool plein);
 

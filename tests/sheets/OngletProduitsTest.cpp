@@ -1,7 +1,9 @@
 #include "main/sheets/OngletProduits.h"
 
 #include "common/Horloge.h"
+#include "main/letters/EditeurTexte.h"
 #include "main/letters/OngletCourriers.h"
+#include "main/letters/TForm5.h"
 #include "main/sheets/TFicheProduit.h"
 #include "main/shell/FenetresSecondaires.h"
 #include "main/shell/TForm1.h"
@@ -342,6 +344,31 @@ TEST_F(OngletProduitsTest, OngletCourriersSupprimeRecupereEtMontreLaFiche)
     EXPECT_EQ(courriers->tagGroupBox40(), 1);
     EXPECT_FALSE(t.locate(QStringLiteral("NomProduit"), nom));
     EXPECT_TRUE(f.tables().TableArchives.locate(QStringLiteral("NomProduit"), nom));
+}
+
+TEST_F(OngletProduitsTest, SauveCourrierProposeDossierEtNomDeLaLettre)
+{
+    ajoute(QStringLiteral("Cafetière : \"Expresso/Duo\" 2 tasses"), QStringLiteral("01/02/2027"));
+    Table& comptes = f.tables().TableComptes;
+    comptes.append();
+    comptes.setValue(QStringLiteral("Numero"), 1);
+    comptes.setValue(QStringLiteral("Initiales"), QStringLiteral("ZL"));
+    comptes.post();
+    FenetresSecondaires fenetres(&f);
+    f.lieFenetres(fenetres);
+    montreOnglet();
+    choisit(QStringLiteral("Cafetière : \"Expresso/Duo\" 2 tasses"));
+
+    auto* courriers = f.findChild<OngletCourriers*>();
+    ASSERT_NE(courriers, nullptr);
+    courriers->SauveCourrier(*fenetres.Form5);
+    // Les 25 premiers caractères, sans ":", « " » ni "/".
+    EXPECT_EQ(fenetres.Form5->nomDialogue(), QStringLiteral("courriers/Cafetière  ExpressoDuo ZL .rtf"));
+
+    script.choisit(QString());
+    fenetres.Form5->Enregistrersous1Click();
+    EXPECT_EQ(script.appels().last().dossier, folder.path(QStringLiteral("courriers/")));
+    EXPECT_EQ(script.appels().last().nomPropose, QStringLiteral("courriers/Cafetière  ExpressoDuo ZL .rtf"));
 }
 
 TEST_F(OngletProduitsTest, LaFenetreDeFicheMontreLaFicheCouranteSansModification)
