@@ -202,7 +202,7 @@ EditeurTexte::EditeurTexte(Genre genre, QWidget* parent)
     connect(m_fontSize, &QLineEdit::textChanged, this, &EditeurTexte::FontSizeChange);
     connect(m_upDown, &QSpinBox::valueChanged, this,
             [this](int valeur) { m_fontSize->setText(QString::number(valeur)); });
-    connect(m_fontName, &QComboBox::activated, this, &EditeurTexte::FontNameChange);
+    connect(m_fontName, &QComboBox::activated, this, &EditeurTexte::FontnameClick);
     connect(m_couleur, &QComboBox::activated, this, &EditeurTexte::CouleurChange);
 
     m_texte = new TJustifyRichEdit(this);
@@ -525,6 +525,22 @@ void EditeurTexte::FontNameChange()
     QTextCharFormat format;
     format.setFontFamilies(QStringList{nom});
     appliqueFormat(format);
+}
+
+void EditeurTexte::FontnameClick()
+{
+    if (m_texte->textCursor().hasSelection()) {
+        FontNameChange();
+        return;
+    }
+    // Sans sélection : la police par défaut du texte, et celle de la frappe qui suit.
+    const QString nom = m_fontName->currentText();
+    if (nom.isEmpty())
+        return;
+    QFont police = m_texte->document()->defaultFont();
+    police.setFamilies({nom});
+    m_texte->document()->setDefaultFont(police);
+    FontNameChange();
 }
 
 void EditeurTexte::CouleurChange()

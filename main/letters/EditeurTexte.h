@@ -87,6 +87,7 @@ public slots:
     void BulletsButtonClick();
     void FontSizeChange();
     void FontNameChange();
+    void FontnameClick();
     void CouleurChange();
     void Nouveau1Click();
     void Ouvrir1Click();

@@ -283,4 +283,48 @@ TEST(EditeurTexte, CouleurPucesEtTailleRefusee)
     EXPECT_EQ(zone->textCursor().charFormat().fontPointSize(), 18.0);
 }
 
+TEST(EditeurTexte, PoliceMontreeALOuvertureEtPoliceChoisie)
+{
+    TForm17 enveloppe;
+    enveloppe.show();
+    auto* nom = enveloppe.findChild<QComboBox*>(QStringLiteral("Fontname"));
+    auto* taille = enveloppe.findChild<QLineEdit*>(QStringLiteral("FontSize"));
+    // Sans valeurs enregistrées : "12" et "Arial", même si Arial n'est pas installée.
+    EXPECT_EQ(taille->text(), QStringLiteral("12"));
+    EXPECT_EQ(nom->currentText(), QStringLiteral("Arial"));
+    enveloppe.hide();
+
+    TForm5 courrier;
+    courrier.setPoliceInitiale(QStringLiteral("9"), QStringLiteral("Liberation Serif"));
+    courrier.show();
+    EXPECT_EQ(courrier.findChild<QLineEdit*>(QStringLiteral("FontSize"))->text(), QStringLiteral("9"));
+    auto* liste = courrier.findChild<QComboBox*>(QStringLiteral("Fontname"));
+    EXPECT_EQ(liste->currentText(), QStringLiteral("Liberation Serif"));
+    QStringList noms;
+    for (int i = 0; i < liste->count(); ++i)
+        noms << liste->itemText(i);
+    QStringList triee = noms;
+    triee.sort();
+    EXPECT_EQ(noms, triee);
+    EXPECT_TRUE(noms.contains(QStringLiteral("Liberation Sans")));
+
+    // Avec une sélection, la police va à la sélection seule ; sans, elle devient celle du texte.
+    QTextEdit* zone = courrier.texte();
+    zone->setPlainText(QStringLiteral("Madame, Monsieur"));
+    QTextCursor mot(zone->document());
+    mot.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    zone->setTextCursor(mot);
+    liste->setCurrentIndex(liste->findText(QStringLiteral("Liberation Sans")));
+    emit liste->activated(liste->currentIndex());
+    EXPECT_EQ(zone->textCursor().charFormat().fontFamilies().toStringList(),
+              QStringList(QStringLiteral("Liberation Sans")));
+    EXPECT_NE(zone->document()->defaultFont().family(), QStringLiteral("Liberation Sans"));
+
+    zone->moveCursor(QTextCursor::End);
+    liste->setCurrentIndex(liste->findText(QStringLiteral("Liberation Mono")));
+    emit liste->activated(liste->currentIndex());
+    EXPECT_EQ(zone->document()->defaultFont().family(), QStringLiteral("Liberation Mono"));
+    courrier.hide();
+}
+
 } // namespace
