@@ -71,7 +71,6 @@ EditeurTexte::EditeurTexte(Genre genre, QWidget* parent)
     : QDialog(parent)
     , m_genre(genre)
     , m_dossierDialogue(QDir::current().filePath(QStringLiteral("courriers")))
-    , m_imprimante(new QPrinter)
 {
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
@@ -216,17 +215,22 @@ EditeurTexte::EditeurTexte(Genre genre, QWidget* parent)
     disposition->addWidget(etat);
 
     m_impression = [this](QTextDocument& document) {
-        QPrintDialog dialogue(m_imprimante, this);
+        QPrintDialog dialogue(imprimante(), this);
         dialogue.exec(); // la réponse n'est pas utilisée
-        m_imprimante->setDocName(QString());
-        document.print(m_imprimante);
+        imprimante()->setDocName(QString());
+        document.print(imprimante());
     };
     resize(900, 600);
 }
 
-EditeurTexte::~EditeurTexte()
+EditeurTexte::~EditeurTexte() = default;
+
+QPrinter* EditeurTexte::imprimante()
 {
-    delete m_imprimante;
+    // Chercher l'imprimante par défaut prend du temps : seulement à la première impression.
+    if (!m_imprimante)
+        m_imprimante = std::make_unique<QPrinter>();
+    return m_imprimante.get();
 }
 
 QToolButton* EditeurTexte::bouton(const QString& nom, const QString& texte, const QString& bulle,
@@ -585,7 +589,7 @@ void EditeurTexte::Enregistrersous1Click()
 
 void EditeurTexte::Configurationdelimpression1Click()
 {
-    QPageSetupDialog dialogue(m_imprimante, this);
+    QPageSetupDialog dialogue(imprimante(), this);
     dialogue.exec();
 }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QTextEdit>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -117,6 +118,7 @@ private:
     void appliqueFormat(const QTextCharFormat& format);
     void ouvre(const QString& filtre);
     void imprime();
+    QPrinter* imprimante();
     void FormClose();
 
     Genre m_genre;
@@ -138,5 +140,5 @@ private:
     QString m_policeInitiale;
     bool m_imprimeOuEnregistre = false;
     Impression m_impression;
-    QPrinter* m_imprimante = nullptr;
+    std::unique_ptr<QPrinter> m_imprimante;
 };
