@@ -484,6 +484,7 @@ void EditeurTexte::SpeedButton3Click()
 
 void EditeurTexte::BulletsButtonClick()
 {
+    statut(QStringLiteral("Afficher des ronds"));
     QTextCursor curseur = m_texte->textCursor();
     if (m_puces->isChecked()) {
         curseur.createList(QTextListFormat::ListDisc);

@@ -267,6 +267,8 @@ TEST(EditeurTexte, CouleurPucesEtTailleRefusee)
     QToolButton* puces = bouton(editeur, "BulletsButton");
     EXPECT_EQ(puces->toolTip(), QStringLiteral("Afficher des ronds"));
     puces->click();
+    EXPECT_EQ(editeur.findChild<QLabel*>(QStringLiteral("Panneau0"))->text(),
+              QStringLiteral("Afficher des ronds"));
     EXPECT_NE(zone->document()->firstBlock().textList(), nullptr);
     EXPECT_NE(zone->document()->lastBlock().textList(), nullptr);
     puces->click();
