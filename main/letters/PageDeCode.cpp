@@ -15,7 +15,6 @@ constexpr std::pair<int, int> kJeux[] = {{161, 1253}, {162, 1254}, {163, 1258}, 
 } // namespace
 
 PageDeCode::PageDeCode(int numero)
-    : m_numero(numero)
 {
     QByteArray moitie(128, '\0');
     for (int i = 0; i < 128; ++i) {

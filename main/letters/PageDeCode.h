@@ -12,7 +12,6 @@ public:
     // pas de page (0 et 1 suivent le document, 2 est le jeu des symboles).
     static const PageDeCode* duJeu(int jeu);
 
-    int numero() const { return m_numero; }
     char16_t caractere(unsigned char octet) const;
     // L'octet du caractère dans cette page, ou -1 s'il n'y figure pas.
     int octet(char16_t caractere) const;
@@ -20,6 +19,5 @@ public:
 private:
     explicit PageDeCode(int numero);
 
-    int m_numero;
     std::array<char16_t, 128> m_moitieHaute{};
 };

@@ -246,6 +246,13 @@ struct EtatParagraphe
 // grossir la pile sans fin.
 constexpr qsizetype kProfondeurMax = 512;
 
+// Retraits et espacements bornés à la taille d'une grande page (22 pouces, en twips) : un
+// fichier abîmé ne fait pas calculer une mise en page démesurée.
+int mesure(int twips)
+{
+    return std::clamp(twips, -31680, 31680);
+}
+
 bool estLettre(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -581,17 +588,17 @@ private:
         } else if (mot == "qj") {
             m_para.alignement = Qt::AlignJustify;
         } else if (mot == "fi") {
-            m_para.retraitPremiereLigne = parametre;
+            m_para.retraitPremiereLigne = mesure(parametre);
         } else if (mot == "li") {
-            m_para.retraitGauche = parametre;
+            m_para.retraitGauche = mesure(parametre);
         } else if (mot == "ri") {
-            m_para.retraitDroit = parametre;
+            m_para.retraitDroit = mesure(parametre);
         } else if (mot == "sb") {
-            m_para.espaceAvant = parametre;
+            m_para.espaceAvant = mesure(parametre);
         } else if (mot == "sa") {
-            m_para.espaceApres = parametre;
+            m_para.espaceApres = mesure(parametre);
         } else if (mot == "sl") {
-            m_para.interligne = parametre;
+            m_para.interligne = mesure(parametre);
         } else if (mot == "slmult") {
             m_para.interligneMultiple = actif;
         } else if (mot == "cell" || mot == "nestcell") {

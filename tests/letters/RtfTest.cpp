@@ -404,6 +404,14 @@ TEST(RobustesseRtf, CasExtremes)
 
     ASSERT_TRUE(litSansPlanter(
         QByteArrayLiteral("{\\rtf1 \\uc99999999999 \\u-99999999999 xyz\\fs-5 \\cf77 k}"), document));
+    // Mesures démesurées : bornées à 22 pouces.
+    ASSERT_TRUE(litSansPlanter(
+        QByteArrayLiteral("{\\rtf1 \\sl-2000000000\\sb2000000000\\li-99999999 x\\par}"), document));
+    const QTextBlockFormat borne = document.firstBlock().blockFormat();
+    EXPECT_EQ(borne.lineHeight(), 1584);
+    EXPECT_EQ(borne.topMargin(), 1584);
+    EXPECT_EQ(borne.leftMargin(), -1584);
+
     ASSERT_TRUE(litSansPlanter(QByteArrayLiteral("{\\rtf1 \\u55357?\\'"), document));
     ASSERT_TRUE(litSansPlanter(QByteArrayLiteral("{\\rtf1 }}}} apres"), document));
     EXPECT_EQ(document.toPlainText(), QString());
