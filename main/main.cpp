@@ -1,4 +1,5 @@
 #include "common/DialoguesQt.h"
+#include "common/TraductionsQt.h"
 #include "main/shell/Lancement.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    chargeTraductionsQt(app);
     // Titre de la barre des tâches ; un nom d'affichage serait ajouté au titre des fenêtres.
     QCoreApplication::setApplicationName(QStringLiteral("Kalvo.exe"));
     DialoguesQt dialoguesQt;

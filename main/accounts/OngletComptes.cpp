@@ -6,6 +6,7 @@
 #include "main/accounts/TForm15.h"
 #include "main/accounts/TForm3.h"
 #include "main/shell/CatalogueTables.h"
+#include "main/shell/Navigateur.h"
 #include "main/shell/TableModel.h"
 #include "ui_OngletComptes.h"
 
@@ -115,6 +116,7 @@ void OngletComptes::installeNavigateur(QFrame* navigateur, const QString& prefix
                  t.moveTo(ligne);
          }},
     };
+    habilleNavigateur(navigateur);
     for (const auto& [nom, action] : actions) {
         auto* bouton = navigateur->findChild<QPushButton*>(prefixe + QLatin1String(nom));
         if (!bouton)

@@ -4,6 +4,7 @@
 #include "main/accounts/Comptes.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
+#include "main/shell/Navigateur.h"
 #include "ui_TForm15.h"
 
 TForm15::TForm15(QWidget* parent)
@@ -42,6 +43,7 @@ TForm15::TForm15(QWidget* parent)
         connect(lien, &FieldBinding::failed, this,
                 [](const QString& message) { dialogues().erreur(message); });
     }
+    habilleNavigateur(ui->DBNavigator1);
     connect(ui->NavPrecedent, &QPushButton::clicked, this, &TForm15::NavPrecedentClick);
     connect(ui->NavSuivant, &QPushButton::clicked, this, &TForm15::NavSuivantClick);
     connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm15::BitBtn2Click);

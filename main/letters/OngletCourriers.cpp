@@ -92,8 +92,8 @@ void OngletCourriers::DBEdit37Click()
 
 void OngletCourriers::SupprimeFicheProduit()
 {
-    const QString reste = ui->DBEdit37->text().isEmpty() ? QStringLiteral("0") : ui->DBEdit37->text();
-    if (reste != QLatin1String("0"))
+    // Un reste vide n'est pas un reste nul : rien n'est proposé.
+    if (ui->DBEdit37->text() != QLatin1String("0"))
         return;
     if (!dialogues().question(
             QStringLiteral("Attention !"),

@@ -8,6 +8,7 @@
 
 void trieListe(DataSource& source, Table& table, const OrdreListe& ordre, QLabel* panneau)
 {
+    emit source.deplacementImminent();
     try {
         source.setDataSet(&table);
         table.setIndexName(QLatin1String(ordre.index));

@@ -8,15 +8,13 @@
 
 #include <QKeyEvent>
 
-ListeFichesWeb::ListeFichesWeb(CatalogueTables& tables, QWidget* parent)
+ListeFichesWeb::ListeFichesWeb(CatalogueTables& tables, DataSource& DataSourceProduits, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::ListeFichesWeb>())
     , m_tables(tables)
-    , m_recherche(QStringLiteral("tables/produits"))
-    , m_source(&tables.TableProduits)
+    , m_source(DataSourceProduits)
 {
     ui->setupUi(this);
-    m_recherche.setReadOnly(true);
     ui->RadioButton2->setChecked(true);
     auto* liste = new ListeLiee(m_source, QStringLiteral("NomProduit"), ui->DBLookupListBox1);
     connect(liste, &ListeLiee::choisi, this, &ListeFichesWeb::DBLookupListBox1Click);
@@ -65,10 +63,8 @@ void ListeFichesWeb::RadioButton3Click()
 void ListeFichesWeb::Image14Click()
 {
     try {
-        m_recherche.close();
-        m_recherche.setContainsSearch(QStringLiteral("NomProduit"), ui->Edit2->text());
-        m_recherche.open();
-        m_source.setDataSet(&m_recherche);
+        m_tables.RechercheProduits(ui->Edit2->text());
+        m_source.setDataSet(&m_tables.Query1);
     } catch (const EngineError& e) {
         dialogues().erreur(e.message());
     }
@@ -77,10 +73,10 @@ void ListeFichesWeb::Image14Click()
 void ListeFichesWeb::DBLookupListBox1Click()
 {
     // Choisie dans un résultat de recherche, la fiche devient aussi la fiche courante des fiches.
-    if (m_source.dataSet() == &m_recherche) {
+    if (m_source.dataSet() == &m_tables.Query1) {
         try {
             m_tables.TableProduits.locate(QStringLiteral("NomProduit"),
-                                          m_recherche.value(QStringLiteral("NomProduit")));
+                                          m_tables.Query1.value(QStringLiteral("NomProduit")));
         } catch (const EngineError& e) {
             dialogues().erreur(e.message());
             return;

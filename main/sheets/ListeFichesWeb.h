@@ -1,10 +1,10 @@
 // Liste des fiches de l'onglet « Web », à côté du navigateur : trois ordres et une
-// recherche qui ne touche qu'à cette liste.
+// recherche. Sa source est celle des listes des onglets Produits et Courriers : un ordre ou
+// une recherche choisis ici valent pour les trois listes.
 #pragma once
 
 #include "main/sheets/AffichageFiches.h"
 #include "main/shell/DataSource.h"
-#include "main/shell/Table.h"
 
 #include <QWidget>
 #include <memory>
@@ -20,7 +20,7 @@ class ListeFichesWeb : public QWidget
     Q_DISABLE_COPY_MOVE(ListeFichesWeb)
 
 public:
-    ListeFichesWeb(CatalogueTables& tables, QWidget* parent = nullptr);
+    ListeFichesWeb(CatalogueTables& tables, DataSource& DataSourceProduits, QWidget* parent = nullptr);
     ~ListeFichesWeb() override;
 
     void RadioButton1Click();
@@ -41,6 +41,5 @@ private:
 
     std::unique_ptr<Ui::ListeFichesWeb> ui;
     CatalogueTables& m_tables;
-    Table m_recherche;   // résultat de la recherche, en lecture seule
-    DataSource m_source; // les fiches, ou le résultat de la recherche
+    DataSource& m_source; // les fiches, ou le résultat de la recherche (Query1)
 };

@@ -297,20 +297,33 @@ void CommenceFicheManuelle(CatalogueTables& tables, const ChoixFicheManuelle& ch
     fiches.setValue(QStringLiteral("Interet"), 10);
 }
 
-bool ValideFicheManuelle(CatalogueTables& tables)
+std::optional<QString> ValideFicheManuelle(CatalogueTables& tables)
 {
     Table& fiches = tables.TableProduits;
     if (!enEdition(fiches))
-        return false;
-    if (fiches.text(kNomProduit).isEmpty())
-        fiches.setValue(kNomProduit, QStringLiteral("XXXX"));
+        return std::nullopt;
+    const QString tape = fiches.text(kNomProduit);
+    const QString nom = tape.isEmpty() ? QStringLiteral("XXXX") : tape;
     try {
+        fiches.setValue(kNomProduit, nom);
         fiches.post();
-        return true;
-    } catch (const std::exception&) {
-        // Une insertion refusée laissée en cours ferait échouer plus tard le premier déplacement.
-        fiches.cancel();
-        return false;
+        return std::nullopt;
+    } catch (const EngineError& e) {
+        // La saisie reste en cours, avec le nom tel que l'utilisateur l'a laissé.
+        garde([&] { fiches.setValue(kNomProduit, tape); });
+        bool nomPris = false;
+        garde([&] {
+            QString echappe = nom;
+            echappe.replace(QLatin1Char('\''), QStringLiteral("''"));
+            nomPris = !fiches
+                           .sum(QStringLiteral("NumOrdre"),
+                                QStringLiteral("NomProduit = '") + echappe + QLatin1Char('\''))
+                           .isNull();
+        });
+        if (nomPris)
+            return QStringLiteral("La fiche n'a pas été enregistrée : une fiche porte déjà le nom « ") + nom +
+                   QStringLiteral(" ». Changez le nom du produit puis validez à nouveau.");
+        return QStringLiteral("La fiche n'a pas été enregistrée : ") + e.message();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class CatalogueTables;
 
@@ -61,9 +62,9 @@ struct ChoixFicheManuelle
 };
 // « Ajouter fiche manuelle » : une nouvelle fiche en insertion dans produits, préremplie.
 void CommenceFicheManuelle(CatalogueTables& tables, const ChoixFicheManuelle& choix);
-// « Valider fiche manuelle » : nom vide → "XXXX", puis validation. Faux quand la fiche est
-// refusée (nom déjà pris…) : l'insertion est alors abandonnée, la table revient en consultation.
-bool ValideFicheManuelle(CatalogueTables& tables);
+// « Valider fiche manuelle » : nom vide → "XXXX", puis validation. Quand la fiche est refusée
+// (nom déjà pris…), rend la raison à montrer : la saisie reste alors en cours, telle que tapée.
+std::optional<QString> ValideFicheManuelle(CatalogueTables& tables);
 // Abandon d'une fiche manuelle en cours (une autre fiche est choisie).
 void AbandonneFicheManuelle(CatalogueTables& tables);
 

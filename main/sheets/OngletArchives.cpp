@@ -7,6 +7,7 @@
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
 #include "main/shell/ListeLiee.h"
+#include "main/shell/Navigateur.h"
 #include "main/shell/TableModel.h"
 #include "ui_OngletArchives.h"
 
@@ -100,6 +101,7 @@ OngletArchives::OngletArchives(CatalogueTables& tables, DataSource& Dataarchives
     connect(&m_source, &DataSource::rowsReset, this, &OngletArchives::suitLeCourantDansLaGrille);
     connect(&m_source, &DataSource::currentChanged, this, &OngletArchives::suitLeCourantDansLaGrille);
 
+    habilleNavigateur(ui->DBNavigator6);
     const std::pair<QPushButton*, void (Table::*)()> navigation[] = {
         {ui->NavPremier, &Table::first},
         {ui->NavPrecedent, &Table::prior},
@@ -238,6 +240,7 @@ void OngletArchives::relanceRecherche()
 void OngletArchives::DBLookupListBox9Click()
 {
     MajMemoPreuve();
+    emit ficheChoisie();
 }
 
 void OngletArchives::DBEdit51Change()

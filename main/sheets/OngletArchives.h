@@ -46,6 +46,9 @@ signals:
     // champ qu'elle montre ; c'est l'onglet Produits qui écrit sa fiche courante.
     void gencodDoubleClique(const QString& texte);
     void gencodDoubleCliqueChamp(const QString& champ);
+    // Une fiche a été choisie dans la liste : c'est l'opération du choix d'une fiche des
+    // autres listes qui suit.
+    void ficheChoisie();
     // Une fiche archivée a été rendue à produits (son nom).
     void ficheRestauree(const QString& nomProduit);
 

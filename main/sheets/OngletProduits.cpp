@@ -8,6 +8,7 @@
 #include "main/sheets/AffichageFiches.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/sheets/ValeursFiche.h"
+#include "main/shell/BientotDisponible.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
 #include "main/shell/ListeLiee.h"
@@ -37,6 +38,8 @@ OngletProduits::OngletProduits(CatalogueTables& tables, DataSource& DataSourcePr
     ui->ComboBox3->addItems(ValeursFiche::ChoixTypeOffre());
     ui->ComboBox2->hide();
     ui->ComboBox3->hide();
+    // « Edition fiche » viendra avec la saisie des fiches des sites A et B.
+    bientotDisponible(ui->RbButton31);
     ui->BitBtn43->hide();
     ui->BitBtn43->setEnabled(false);
     ui->RadioButton5->setChecked(true);
@@ -84,6 +87,11 @@ OngletProduits::OngletProduits(CatalogueTables& tables, DataSource& DataSourcePr
                 [](const QString& message) { dialogues().erreur(message); });
     }
 
+    // Le code-barre dessiné (ImageCodeBarre) est sous l'image de la fiche : celle-ci, opaque,
+    // le cache, pour qu'une fiche sans code-barre ne montre pas celui de la précédente.
+    ui->DBImage1->setAutoFillBackground(true);
+
+    connect(&m_source, &DataSource::deplacementImminent, this, &OngletProduits::abandonneFicheManuelle);
     m_liste = new ListeLiee(m_source, QStringLiteral("NomProduit"), ui->DBLookupListBox2);
     connect(m_liste, &ListeLiee::choisi, this, &OngletProduits::DBLookupListBox2Click);
     connect(ui->RadioButton4, &QRadioButton::clicked, this, &OngletProduits::RadioButton4Click);
@@ -141,6 +149,7 @@ bool OngletProduits::eventFilter(QObject* objet, QEvent* event)
 void OngletProduits::trie(const OrdreListe& ordre)
 {
     trieListe(m_source, m_tables.TableProduits, ordre, ui->Panel5);
+    MajMemoPreuve();
     ActiveBoutons();
     ui->Panel4->setToolTip(QStringLiteral("Les données de la fiche produit sont modifiables"));
 }
@@ -174,14 +183,12 @@ void OngletProduits::ActiveBoutons()
 {
     ui->BitBtn5->setEnabled(true);
     ui->BitBtn80->setEnabled(true);
-    ui->RbButton31->setEnabled(true);
     m_modeRecherche = 0;
 }
 
 void OngletProduits::NeutraliseBoutons()
 {
     ui->BitBtn80->setEnabled(false);
-    ui->RbButton31->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- recherche
@@ -197,6 +204,7 @@ void OngletProduits::BitBtn11Click()
     }
     NeutraliseBoutons();
     m_modeRecherche = 1;
+    MajMemoPreuve();
     ui->Panel4->setToolTip(
         QStringLiteral("Actuellement, les données de la fiche produit ne sont pas modifiables"));
 }
@@ -208,17 +216,14 @@ void OngletProduits::DBLookupListBox2Click()
     Table& t = fiches();
     garde([&] { m_derniereFiche = t.text(QStringLiteral("NomProduit")); });
     garde([&] { m_tables.TableProduits.open(); });
-    if (t.isOpen() && t.isEmpty()) {
+    // C'est la table des fiches qui est vide, pas un résultat de recherche.
+    if (m_tables.TableProduits.isOpen() && m_tables.TableProduits.isEmpty()) {
         dialogues().information(
             kAttention, QStringLiteral("La table produits est vide, chargez des produits dans l'onglet Web"));
     } else {
         ui->ComboBox2->hide();
         ui->ComboBox3->hide();
-        if (m_etatFicheManuelle == 1) {
-            // La fiche manuelle non validée est abandonnée.
-            garde([&] { AbandonneFicheManuelle(m_tables); });
-            termineFicheManuelle();
-        }
+        abandonneFicheManuelle();
         // Une fiche choisie dans un résultat de recherche devient aussi la fiche courante des
         // fiches : visuel, code-barre et fenêtre de fiche la suivent.
         if (&t != &m_tables.TableProduits)
@@ -246,6 +251,11 @@ void OngletProduits::disposeRemarques()
 
 void OngletProduits::MajMemoPreuve()
 {
+    // Une recherche qui n'a rien trouvé ne montre aucune fiche, donc aucun bandeau.
+    if (const Table& t = fiches(); t.isOpen() && t.isEmpty()) {
+        ui->MemoPreuve->hide();
+        return;
+    }
     QString preuve;
     try {
         preuve = fiches().text(QStringLiteral("Preuve"));
@@ -444,6 +454,18 @@ void OngletProduits::termineFicheManuelle()
     ui->BitBtn45->setToolTip(QStringLiteral("Ajouter fiche manuelle"));
 }
 
+void OngletProduits::abandonneFicheManuelle()
+{
+    if (m_etatFicheManuelle != 1)
+        return;
+    garde([&] { AbandonneFicheManuelle(m_tables); });
+    termineFicheManuelle();
+    ui->ComboBox2->hide();
+    ui->ComboBox3->hide();
+    ui->DBMemo3->show();
+    ui->MemoPreuve->show();
+}
+
 void OngletProduits::BitBtn45Click()
 {
     Table& t = m_tables.TableProduits;
@@ -474,12 +496,17 @@ void OngletProduits::BitBtn45Click()
         ui->DBMemo2->setFocus();
         return;
     }
+    // Une fiche refusée reste en saisie, telle que tapée, et l'utilisateur sait pourquoi.
+    if (const std::optional<QString> refus = ValideFicheManuelle(m_tables)) {
+        dialogues().information(kAttention, *refus);
+        ui->DBMemo2->setFocus();
+        return;
+    }
     termineFicheManuelle();
     ui->ComboBox2->hide();
     ui->ComboBox3->hide();
     ui->DBMemo3->show();
     ui->MemoPreuve->show();
-    ValideFicheManuelle(m_tables);
 }
 
 // ------------------------------------------------------------------ l'onglet
@@ -492,7 +519,6 @@ void OngletProduits::TabSheet2Show()
         dialogues().erreur(e.message());
         return;
     }
-    garde([&] { ui->RbButton31->setEnabled(true); });
     garde([&] { AfficheVisuel(); });
     garde([&] {
         Table& t = fiches();
@@ -522,13 +548,17 @@ void OngletProduits::TabSheet2Show()
     garde([&] { termineFicheManuelle(); });
 }
 
-void OngletProduits::TabSheet2Enter()
-{
-    ui->RbButton31->setEnabled(true);
-}
-
 void OngletProduits::TabSheet2Exit()
 {
+    // Quitter l'onglet valide une fiche manuelle nommée ; sans nom, elle n'est pas gardée.
+    if (m_etatFicheManuelle == 1) {
+        bool nommee = false;
+        garde([&] { nommee = !m_tables.TableProduits.text(QStringLiteral("NomProduit")).isEmpty(); });
+        if (nommee)
+            if (const std::optional<QString> refus = ValideFicheManuelle(m_tables))
+                dialogues().information(kAttention, *refus);
+        abandonneFicheManuelle();
+    }
     garde([&] {
         Table& t = m_tables.TableProduits;
         if (t.isOpen() && t.state() != Table::State::Browse)

@@ -34,7 +34,6 @@ public:
     bool ficheManuelleEnCours() const { return m_etatFicheManuelle == 1; }
 
     void TabSheet2Show();
-    void TabSheet2Enter();
     void TabSheet2Exit();
 
     void DBLookupListBox2Click();
@@ -79,6 +78,9 @@ private:
     void trie(const OrdreListe& ordre);
     void disposeRemarques();
     void termineFicheManuelle();
+    // Une fiche manuelle non validée est retirée avant que le curseur ne bouge : un
+    // déplacement la validerait, sans nom.
+    void abandonneFicheManuelle();
 
     std::unique_ptr<Ui::OngletProduits> ui;
     CatalogueTables& m_tables;

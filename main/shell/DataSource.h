@@ -24,6 +24,9 @@ signals:
     // Relais des signaux de la table désignée ; émis aussi quand la table change.
     void rowsReset();
     void currentChanged();
+    // Une liste liée à cette source va déplacer le curseur (choix d'une ligne, d'un ordre) :
+    // une saisie en cours qui ne doit pas être validée par ce déplacement est abandonnée ici.
+    void deplacementImminent();
 
 private:
     QPointer<Table> m_table;

@@ -6,13 +6,19 @@
 #include <QPlainTextEdit>
 
 FieldBinding::FieldBinding(DataSource& source, const QString& field, QWidget* widget)
-    : QObject(widget), m_source(source), m_field(field), m_widget(widget)
+    : QObject(widget)
+    , m_source(source)
+    , m_field(field)
+    , m_widget(widget)
 {
     connect(&m_source, &DataSource::currentChanged, this, &FieldBinding::refresh);
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
-        connect(line, &QLineEdit::textEdited, this, [this](const QString& text) { write(text); });
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
-        connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { write(memo->toPlainText()); });
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        connect(line, &QLineEdit::textEdited, this, [this](const QString& text) { write(text, true); });
+        connect(line, &QLineEdit::editingFinished, this, &FieldBinding::quitteBoite);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+        connect(memo, &QPlainTextEdit::textChanged, this,
+                [this, memo] { write(memo->toPlainText(), false); });
+    }
     refresh();
 }
 
@@ -29,9 +35,13 @@ void FieldBinding::refresh()
         text = table->formatValue(column, value);
     }
     m_updating = true;
+    m_erreurEnAttente.clear();
     if (auto* line = qobject_cast<QLineEdit*>(m_widget.data())) {
-        if (line->text() != text)
+        if (line->text() != text) {
             line->setText(text);
+            // Une valeur longue se lit depuis son début.
+            line->setCursorPosition(0);
+        }
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(m_widget.data())) {
         if (memo->toPlainText() != text)
             memo->setPlainText(text);
@@ -47,14 +57,14 @@ void FieldBinding::refresh()
     m_updating = false;
 }
 
-void FieldBinding::write(const QVariant& value)
+bool FieldBinding::write(const QVariant& value, bool differe)
 {
     Table* table = m_source.dataSet();
     if (m_updating || !table || !table->isOpen())
-        return;
+        return false;
     if (table->readOnly()) {
         refresh(); // résultat de recherche : la fiche n'est pas modifiable ici
-        return;
+        return false;
     }
     m_updating = true;
     try {
@@ -62,9 +72,26 @@ void FieldBinding::write(const QVariant& value)
             table->edit();
         table->setValue(m_field, value);
         m_updating = false;
+        m_erreurEnAttente.clear();
+        return true;
     } catch (const EngineError& e) {
         // Une exception ne doit pas traverser la boucle d'événements : la fenêtre l'affiche.
         m_updating = false;
-        emit failed(e.message());
+        if (differe)
+            m_erreurEnAttente = e.message();
+        else
+            emit failed(e.message());
+        return false;
     }
+}
+
+// En quittant la boîte : une valeur refusée est signalée une fois, et la boîte revient à
+// celle de l'enregistrement ; une valeur prise s'affiche sous sa forme enregistrée.
+void FieldBinding::quitteBoite()
+{
+    const QString erreur = m_erreurEnAttente;
+    m_erreurEnAttente.clear();
+    if (!erreur.isEmpty())
+        emit failed(erreur);
+    refresh();
 }

@@ -1,5 +1,7 @@
 // Contrôle lié à un champ : montre le champ de l'enregistrement courant de sa source et,
-// quand l'utilisateur le modifie, met la table en édition et y écrit la valeur.
+// quand l'utilisateur le modifie, met la table en édition et y écrit la valeur. Une boîte
+// d'une ligne ne juge sa valeur qu'en la quittant : une date en cours de frappe n'est pas
+// encore une date, et une erreur à chaque touche rendrait la saisie impossible.
 #pragma once
 
 #include "main/shell/DataSource.h"
@@ -26,10 +28,14 @@ signals:
     void failed(const QString& message);
 
 private:
-    void write(const QVariant& value);
+    // Vrai quand la table a pris la valeur ; sinon `failed` est émis, ou, pour une boîte d'une
+    // ligne, le message attend que l'utilisateur la quitte.
+    bool write(const QVariant& value, bool differe);
+    void quitteBoite();
 
     DataSource& m_source;
     QString m_field;
     QPointer<QWidget> m_widget;
     bool m_updating = false;
+    QString m_erreurEnAttente;
 };

@@ -22,6 +22,7 @@ ListeLiee::ListeLiee(DataSource& source, const QString& champ, QListView* vue)
         Table* table = m_source.dataSet();
         if (!table || !table->isOpen())
             return;
+        emit m_source.deplacementImminent();
         try {
             table->moveTo(index.row());
         } catch (const EngineError&) {

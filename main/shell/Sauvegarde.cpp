@@ -99,7 +99,10 @@ void supprimeArbre(const fs::path& dossier)
 
 } // namespace
 
-Sauvegarde::Sauvegarde(QString appFolder) : m_appFolder(std::move(appFolder)) {}
+Sauvegarde::Sauvegarde(QString appFolder)
+    : m_appFolder(std::move(appFolder))
+{
+}
 
 QString Sauvegarde::dossierSauvetables() const
 {
@@ -121,8 +124,9 @@ void Sauvegarde::InitialiseSauvegarde()
     int mode = 0;
     if (const std::optional<QStringList> lignes = fichier.read())
         mode = SettingsFile::line(*lignes, 0).trimmed().toInt(&lu);
+    // Une valeur autre que 0 ou 1 se lit 0 : la case cochée et la question à la sortie vont ensemble.
     if (lu)
-        m_mode = mode;
+        m_mode = mode == 1 ? 1 : 0;
     else
         fichier.write({QString::number(m_mode)});
 }

@@ -43,11 +43,13 @@ TForm1::TForm1(QWidget* parent)
 {
     ui->setupUi(this);
     m_ongletProduits = new OngletProduits(m_tables, DataSourceProduits, ui->TabSheet2);
-    m_listeWeb = new ListeFichesWeb(m_tables, ui->TabSheet1);
+    m_listeWeb = new ListeFichesWeb(m_tables, DataSourceProduits, ui->TabSheet1);
     m_listeWeb->move(4, 2);
     m_ongletArchives = new OngletArchives(m_tables, Dataarchives, ui->TabSheetArchives);
     connect(m_ongletArchives, &OngletArchives::gencodDoubleCliqueChamp, m_ongletProduits,
             &OngletProduits::GencodDblClickChamp);
+    connect(m_ongletArchives, &OngletArchives::ficheChoisie, m_ongletProduits,
+            &OngletProduits::DBLookupListBox2Click);
     connect(m_ongletArchives, &OngletArchives::rechercheLancee, m_ongletProduits,
             &OngletProduits::NeutraliseBoutons);
     m_ongletCourriers = new OngletCourriers(m_tables, DataSourceProduits, *m_ongletProduits, ui->TabSheet6);
@@ -166,7 +168,6 @@ void TForm1::PageControl1Change(int index)
     m_ongletCourant = ui->PageControl1->widget(index);
     if (m_ongletCourant == ui->TabSheet2) {
         m_ongletProduits->TabSheet2Show();
-        m_ongletProduits->TabSheet2Enter();
     }
     if (m_ongletCourant == ui->TabSheet3)
         m_panneauTimbre->AfficheTimbre();

@@ -299,7 +299,7 @@ TEST(MaintenanceFiches, FicheManuelleSurTableVide)
                                   QStringLiteral("RIP"), 3, kAujourdhui});
     Table& f = c.t().TableProduits;
     EXPECT_EQ(f.state(), Table::State::Insert);
-    EXPECT_TRUE(ValideFicheManuelle(c.t()));
+    EXPECT_EQ(ValideFicheManuelle(c.t()), std::nullopt);
     EXPECT_EQ(f.state(), Table::State::Browse);
     ASSERT_EQ(f.recordCount(), 1);
 
@@ -336,18 +336,30 @@ TEST(MaintenanceFiches, DeuxiemeFicheSansNomRefusee)
     const ChoixFicheManuelle choix{ValeursFiche::ChoixPreuve().at(1), QStringLiteral("1er achat remboursé"),
                                    QStringLiteral("RIB"), 1, kAujourdhui};
     CommenceFicheManuelle(c.t(), choix);
-    ASSERT_TRUE(ValideFicheManuelle(c.t()));
+    ASSERT_EQ(ValideFicheManuelle(c.t()), std::nullopt);
     CommenceFicheManuelle(c.t(), choix);
     EXPECT_EQ(c.t().TableProduits.text(QStringLiteral("NumProduit")), QStringLiteral("FM2"));
-    EXPECT_FALSE(ValideFicheManuelle(c.t()));
+    // Refusée, la fiche reste en saisie telle que tapée (sans nom), avec la raison.
+    EXPECT_EQ(ValideFicheManuelle(c.t()),
+              QStringLiteral("La fiche n'a pas été enregistrée : une fiche porte déjà le nom « XXXX ». "
+                             "Changez le nom du produit puis validez à nouveau."));
     Table& f = c.t().TableProduits;
+    EXPECT_EQ(f.state(), Table::State::Insert);
+    EXPECT_EQ(f.text(QStringLiteral("NomProduit")), QString());
+    EXPECT_EQ(f.text(QStringLiteral("NumProduit")), QStringLiteral("FM2"));
+    // Renommée, elle passe.
+    f.setValue(QStringLiteral("NomProduit"), QStringLiteral("Yaourt"));
+    EXPECT_EQ(ValideFicheManuelle(c.t()), std::nullopt);
+    EXPECT_EQ(noms(f), strings({"XXXX", "Yaourt"}));
+    CommenceFicheManuelle(c.t(), choix);
+    EXPECT_NE(ValideFicheManuelle(c.t()), std::nullopt);
+    AbandonneFicheManuelle(c.t());
     EXPECT_EQ(f.state(), Table::State::Browse);
-    EXPECT_EQ(noms(f), strings({"XXXX"}));
-    EXPECT_EQ(f.text(QStringLiteral("NumProduit")), QStringLiteral("FM1"));
+    EXPECT_EQ(noms(f), strings({"XXXX", "Yaourt"}));
     // La table reste utilisable.
     f.first();
     c.ajouteFiche(QStringLiteral("Lait"));
-    EXPECT_EQ(f.recordCount(), 2);
+    EXPECT_EQ(f.recordCount(), 3);
 }
 
 TEST(MaintenanceFiches, FicheManuelleNommeeEtAbandon)
@@ -362,7 +374,7 @@ TEST(MaintenanceFiches, FicheManuelleNommeeEtAbandon)
 
     CommenceFicheManuelle(c.t(), choix);
     c.t().TableProduits.setValue(QStringLiteral("NomProduit"), QStringLiteral("Miel"));
-    EXPECT_TRUE(ValideFicheManuelle(c.t()));
+    EXPECT_EQ(ValideFicheManuelle(c.t()), std::nullopt);
     EXPECT_EQ(noms(c.t().TableProduits), strings({"Lait", "Miel"}));
     c.vaSur(QStringLiteral("Miel"));
     EXPECT_EQ(c.t().TableProduits.text(QStringLiteral("NumProduit")), QStringLiteral("FM2"));

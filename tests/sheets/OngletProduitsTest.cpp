@@ -230,9 +230,139 @@ TEST_F(OngletProduitsTest, FicheManuelleNumeroteeEtNommeeXXXX)
     bouton->click();
     EXPECT_EQ(controle<QLineEdit>("DBEditPiece1")->text(), QStringLiteral("- RIP"));
     EXPECT_EQ(controle<QLineEdit>("DBEditNumProduit")->text(), QStringLiteral("FM2"));
+    // Refusée, elle reste en saisie et l'utilisateur sait pourquoi ; choisir une autre fiche
+    // l'abandonne.
     bouton->click();
+    ASSERT_FALSE(script.appels().isEmpty());
+    EXPECT_EQ(script.appels().last().texte,
+              QStringLiteral("La fiche n'a pas été enregistrée : une fiche porte déjà le nom « XXXX ». "
+                             "Changez le nom du produit puis validez à nouveau."));
+    EXPECT_EQ(bouton->text(), QStringLiteral("Valider fiche manuelle"));
+    EXPECT_EQ(f.tables().TableProduits.state(), Table::State::Insert);
+    choisit(QStringLiteral("XXXX"));
+    EXPECT_EQ(bouton->text(), QStringLiteral("Ajouter fiche manuelle"));
     EXPECT_EQ(liste(), strings({"XXXX"}));
     EXPECT_EQ(f.tables().TableProduits.state(), Table::State::Browse);
+}
+
+// Une fiche manuelle non validée ne devient jamais une fiche sans nom : ni en choisissant une
+// autre fiche, ni en changeant d'ordre, ni en quittant l'onglet ; nommée, elle est gardée en
+// quittant l'onglet.
+TEST_F(OngletProduitsTest, FicheManuelleAbandonneeSansLaisserDeFicheSansNom)
+{
+    ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"));
+    ajoute(QStringLiteral("Confiture"), QStringLiteral("01/03/2027"));
+    auto* onglets = controle<QTabWidget>("PageControl1");
+    auto* bouton = controle<QPushButton>("BitBtn45");
+    const auto sansNom = [&] {
+        return f.tables().TableProduits.sum(QStringLiteral("NumOrdre"), QStringLiteral("NomProduit = ''"));
+    };
+
+    montreOnglet();
+    bouton->click();
+    choisit(QStringLiteral("Confiture"));
+    EXPECT_EQ(courant("NomProduit"), QStringLiteral("Confiture"));
+    EXPECT_EQ(controle<QPlainTextEdit>("DBMemo2")->toPlainText(), QStringLiteral("Confiture"));
+    EXPECT_EQ(bouton->text(), QStringLiteral("Ajouter fiche manuelle"));
+
+    bouton->click();
+    controle<QRadioButton>("RadioButton4")->click();
+    EXPECT_EQ(f.tables().TableProduits.state(), Table::State::Browse);
+
+    bouton->click();
+    onglets->setCurrentWidget(controle<QWidget>("TabSheet6"));
+    auto* vue = controle<QListView>("DBLookupListBox3");
+    const int ligne = int(liste().indexOf(QStringLiteral("Biscuits")));
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {},
+                      vue->visualRect(vue->model()->index(ligne, vue->modelColumn())).center());
+    EXPECT_EQ(courant("NomProduit"), QStringLiteral("Biscuits"));
+    EXPECT_TRUE(sansNom().isNull());
+    EXPECT_EQ(f.tables().TableProduits.recordCount(), 2);
+
+    montreOnglet();
+    bouton->click();
+    QTest::keyClicks(controle<QPlainTextEdit>("DBMemo2"), QStringLiteral("Miel de lavande"));
+    onglets->setCurrentWidget(controle<QWidget>("TabSheet6"));
+    EXPECT_EQ(f.tables().TableProduits.recordCount(), 3);
+    EXPECT_TRUE(
+        f.tables().TableProduits.locate(QStringLiteral("NomProduit"), QStringLiteral("Miel de lavande")));
+    EXPECT_TRUE(script.appels().isEmpty());
+}
+
+// Une date se tape chiffre après chiffre sans message ; elle n'est jugée qu'en quittant la boîte,
+// une seule fois.
+TEST_F(OngletProduitsTest, UneDateLimiteSeTapeEtNEstJugeeQuEnQuittantLaBoite)
+{
+    ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"));
+    montreOnglet();
+    choisit(QStringLiteral("Biscuits"));
+    auto* date = controle<QLineEdit>("DBEditDateLimite");
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("31/01/2027"));
+    EXPECT_TRUE(script.appels().isEmpty());
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_TRUE(script.appels().isEmpty());
+    f.tables().TableProduits.post();
+    EXPECT_EQ(courant("DateLimite"), QStringLiteral("31/01/2027"));
+
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("32/13/2027"));
+    EXPECT_TRUE(script.appels().isEmpty());
+    QTest::keyClick(date, Qt::Key_Return);
+    ASSERT_EQ(script.appels().size(), 1);
+    EXPECT_EQ(script.appels()[0].genre, DialoguesScript::Genre::Erreur);
+    EXPECT_EQ(date->text(), QStringLiteral("31/01/2027"));
+}
+
+// Le code-barre d'une fiche ne reste pas à l'écran sous une fiche qui n'en a pas, ni après une
+// recherche vide (avec le bandeau de preuve).
+TEST_F(OngletProduitsTest, PasDeCodeBarreNiDeBandeauHeritesDUneAutreFiche)
+{
+    ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"),
+           QStringLiteral("Attention ! Preuve d'achat spécifique nécessaire."));
+    ajoute(QStringLiteral("Confiture"), QStringLiteral("01/03/2027"));
+    montreOnglet();
+    auto* image = controle<QLabel>("DBImage1");
+    const auto barresNoires = [&] {
+        const QImage vue = image->parentWidget()->grab(image->geometry()).toImage();
+        int noirs = 0;
+        for (int y = 0; y < vue.height(); ++y)
+            for (int x = 0; x < vue.width(); ++x)
+                noirs += qGray(vue.pixel(x, y)) < 60;
+        return noirs;
+    };
+    choisit(QStringLiteral("Biscuits"));
+    auto* boite = controle<QLineEdit>("DBEdit13");
+    boite->setText(QStringLiteral("3 245 678 901 234"));
+    QTest::mouseDClick(boite, Qt::LeftButton);
+    ASSERT_GT(barresNoires(), 1000);
+
+    choisit(QStringLiteral("Confiture"));
+    EXPECT_EQ(barresNoires(), 0);
+
+    choisit(QStringLiteral("Biscuits"));
+    ASSERT_GT(barresNoires(), 1000);
+    ASSERT_TRUE(controle<QLabel>("MemoPreuve")->isVisible());
+    auto* recherche = controle<QLineEdit>("Edit4");
+    recherche->setText(QStringLiteral("introuvable"));
+    QTest::keyClick(recherche, Qt::Key_Return);
+    EXPECT_EQ(barresNoires(), 0);
+    EXPECT_FALSE(controle<QLabel>("MemoPreuve")->isVisible());
+
+    // Revenir à l'onglet pendant cette recherche ne dit pas que la table est vide.
+    controle<QTabWidget>("PageControl1")->setCurrentWidget(controle<QWidget>("TabSheet6"));
+    montreOnglet();
+    EXPECT_TRUE(script.appels().isEmpty());
+}
+
+// Une valeur longue se lit depuis son début.
+TEST_F(OngletProduitsTest, UneLongueValeurSeMontreDepuisSonDebut)
+{
+    ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"), {},
+           QStringLiteral("- Attention : aucune preuve d'achat spécifique n'est réclamée."));
+    montreOnglet();
+    choisit(QStringLiteral("Biscuits"));
+    EXPECT_EQ(controle<QLineEdit>("DBEditPiece1")->cursorPosition(), 0);
 }
 
 TEST_F(OngletProduitsTest, DoubleClicSurUnCodeBarreLeDessineEtLeRange)
@@ -255,7 +385,9 @@ TEST_F(OngletProduitsTest, DoubleClicSurUnCodeBarreLeDessineEtLeRange)
     EXPECT_TRUE(script.appels().isEmpty());
 }
 
-TEST_F(OngletProduitsTest, LaListeDuWebPartageLaFicheCouranteEtCherchePourElleSeule)
+// Les listes des onglets Web, Produits et Courriers partagent leur source : une recherche ou un
+// ordre choisis sur l'une valent pour les autres.
+TEST_F(OngletProduitsTest, LesListesPartagentLeurSourceEtLaFicheCourante)
 {
     ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"));
     ajoute(QStringLiteral("Confiture d'abricot"), QStringLiteral("01/01/2027"));
@@ -278,8 +410,12 @@ TEST_F(OngletProduitsTest, LaListeDuWebPartageLaFicheCouranteEtCherchePourElleSe
     QTest::mouseClick(vue->viewport(), Qt::LeftButton, {},
                       vue->visualRect(vue->model()->index(0, vue->modelColumn())).center());
     EXPECT_EQ(courant("NomProduit"), QStringLiteral("Confiture d'abricot"));
-    montreOnglet(); // l'onglet Produits garde toute la liste : la recherche du Web ne le touche pas
+    montreOnglet();
+    EXPECT_EQ(liste(), strings({"Confiture d'abricot"}));
+    // Un ordre choisi sur l'onglet Produits met fin à la recherche du Web, dans les deux listes.
+    controle<QRadioButton>("RadioButton4")->click();
     EXPECT_EQ(liste().size(), 3);
+    EXPECT_EQ(lignes().size(), 3);
 }
 
 TEST_F(OngletProduitsTest, OngletCourriersSupprimeRecupereEtMontreLaFiche)
@@ -330,6 +466,11 @@ TEST_F(OngletProduitsTest, OngletCourriersSupprimeRecupereEtMontreLaFiche)
     t.first();
     t.edit();
     t.setValue(QStringLiteral("Reste"), 2);
+    t.post();
+    courriers->SupprimeFicheProduit();
+    EXPECT_EQ(script.appels().size(), avant);
+    t.edit();
+    t.clearValue(QStringLiteral("Reste")); // un reste vide n'est pas un reste nul
     t.post();
     courriers->SupprimeFicheProduit();
     EXPECT_EQ(script.appels().size(), avant);
@@ -389,6 +530,26 @@ TEST_F(OngletProduitsTest, LaFenetreDeFicheMontreLaFicheCouranteSansModification
               QStringLiteral("01/02/2027"));
     choisit(QStringLiteral("Confiture"));
     EXPECT_EQ(nom->text(), QStringLiteral("Confiture"));
+}
+
+// Choisir une fiche archivée, c'est l'opération du choix d'une fiche des autres listes.
+TEST_F(OngletProduitsTest, LeChoixDansLesArchivesEstCeluiDesAutresListes)
+{
+    ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"));
+    ajoute(QStringLiteral("Confiture"), QStringLiteral("01/03/2027"));
+    montreOnglet();
+    choisit(QStringLiteral("Biscuits"));
+    script.repond(true);
+    controle<QPushButton>("BitBtn80")->click();
+    ASSERT_TRUE(controle<QPushButton>("BitBtn80")->isHidden());
+    ASSERT_FALSE(controle<QPushButton>("BitBtn43")->isHidden());
+
+    controle<QTabWidget>("PageControl1")->setCurrentWidget(controle<QWidget>("TabSheetArchives"));
+    auto* vue = controle<QListView>("DBLookupListBox9");
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {},
+                      vue->visualRect(vue->model()->index(0, vue->modelColumn())).center());
+    EXPECT_FALSE(controle<QPushButton>("BitBtn80")->isHidden());
+    EXPECT_TRUE(controle<QPushButton>("BitBtn43")->isHidden());
 }
 
 } // namespace

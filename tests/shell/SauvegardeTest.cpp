@@ -107,8 +107,14 @@ TEST(SauvegardeReglages, ModeLuOuEcritParDefaut)
         int mode;
         QByteArray apres;
     } cas[] = {
-        {nullptr, 0, "0\r\n"},   {"1\r\n", 1, "1\r\n"}, {"0\r\nautre\r\n", 0, "0\r\nautre\r\n"},
-        {"oui\r\n", 0, "0\r\n"}, {"", 0, "0\r\n"},
+        {nullptr, 0, "0\r\n"},
+        {"1\r\n", 1, "1\r\n"},
+        {"0\r\nautre\r\n", 0, "0\r\nautre\r\n"},
+        {"oui\r\n", 0, "0\r\n"},
+        {"", 0, "0\r\n"},
+        // Une autre valeur se lit 0 : case cochée, question à la sortie ; le fichier reste tel quel.
+        {"2\r\n", 0, "2\r\n"},
+        {"-1\r\n", 0, "-1\r\n"},
     };
     for (const auto& [fichier, mode, apres] : cas) {
         TestAppFolder app;

@@ -1,0 +1,18 @@
+#include "common/TraductionsQt.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+bool chargeTraductionsQt(QCoreApplication& application)
+{
+    const QLocale francais(QLocale::French, QLocale::France);
+    auto* traducteur = new QTranslator(&application);
+    if (!traducteur->load(francais, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducteur;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traducteur);
+}

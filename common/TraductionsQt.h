@@ -1,0 +1,9 @@
+// Les dialogues de Qt lui-même (aperçu et impression, fichiers, messages du système) parlent
+// français, quelle que soit la langue du système, comme le reste du programme.
+#pragma once
+
+class QCoreApplication;
+
+// Installe les traductions françaises de Qt ; faux quand elles sont introuvables (les
+// dialogues de Qt restent alors en anglais, rien d'autre ne change).
+bool chargeTraductionsQt(QCoreApplication& application);
