@@ -64,6 +64,9 @@ void OngletComptes::installeGrille(QTableView* grille, DataSource& source, Table
     grille->setSelectionMode(QAbstractItemView::SingleSelection);
     grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grille->verticalHeader()->setDefaultSectionSize(22);
+    // Les titres restent les mêmes qu'une ligne soit choisie ou non.
+    grille->horizontalHeader()->setHighlightSections(false);
+    grille->verticalHeader()->setHighlightSections(false);
     connect(&source, &DataSource::rowsReset, this,
             [this, grille, &source] { suitLeCourant(grille, source); });
     connect(&source, &DataSource::currentChanged, this,

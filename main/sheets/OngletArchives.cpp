@@ -28,6 +28,8 @@ OngletArchives::OngletArchives(CatalogueTables& tables, DataSource& Dataarchives
 {
     ui->setupUi(this);
     ui->RbPanel51->hide();
+    // La vue table recouvre la fiche : rien de celle-ci ne doit transparaître autour de la grille.
+    ui->RbPanel51->setAutoFillBackground(true);
     ui->MemoPreuveArchives->hide();
     // Sans index choisi, archives se lit dans son ordre primaire, qui est celui des noms.
     ui->RbRadioButton2->setChecked(true);
@@ -87,6 +89,9 @@ OngletArchives::OngletArchives(CatalogueTables& tables, DataSource& Dataarchives
     ui->DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     ui->DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->DBGrid2->verticalHeader()->setDefaultSectionSize(22);
+    // Les titres restent les mêmes qu'une ligne soit choisie ou non.
+    ui->DBGrid2->horizontalHeader()->setHighlightSections(false);
+    ui->DBGrid2->verticalHeader()->setHighlightSections(false);
     connect(ui->DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& courant) {
                 Table& t = fiches();

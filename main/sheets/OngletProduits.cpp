@@ -242,11 +242,19 @@ void OngletProduits::DBLookupListBox2Click()
 
 void OngletProduits::disposeRemarques()
 {
+    // Les remarques prennent la place des pièces quand la fiche n'en a pas ; une pièce
+    // écrite plus bas que la première ne doit pas disparaître sous elles pour autant.
     bool avecPieces = false;
-    garde([&] { avecPieces = !fiches().text(QStringLiteral("Piece1")).isEmpty(); });
+    garde([&] {
+        const Table& t = fiches();
+        for (const char* champ : {"Piece1", "Piece2", "Piece3", "Piece4", "Piece5"})
+            avecPieces = avecPieces || !t.text(QLatin1String(champ)).isEmpty();
+    });
     ui->DBMemo1->setGeometry(ui->DBMemo1->x(), avecPieces ? 475 : 140, ui->DBMemo1->width(),
                              avecPieces ? 185 : 513);
     ui->DBMemo1->raise();
+    ui->LabelPieces->setVisible(avecPieces);
+    ui->LabelNotes->move(ui->LabelNotes->x(), (avecPieces ? 475 : 140) - ui->LabelNotes->height());
 }
 
 void OngletProduits::MajMemoPreuve()
@@ -489,6 +497,7 @@ void OngletProduits::BitBtn45Click()
             return;
         }
         ui->MemoPreuve->setText(ui->ComboBox2->currentText());
+        disposeRemarques();
         ui->BitBtn45->setText(QStringLiteral("Valider fiche manuelle"));
         ui->BitBtn45->setToolTip(QStringLiteral("Valider fiche manuelle"));
         m_etatFicheManuelle = 1;

@@ -11,6 +11,9 @@ FieldBinding::FieldBinding(DataSource& source, const QString& field, QWidget* wi
     , m_field(field)
     , m_widget(widget)
 {
+    // Une copie groupée ou une réouverture change les lignes sans bouger le curseur : la boîte
+    // se relit aussi.
+    connect(&m_source, &DataSource::rowsReset, this, &FieldBinding::refresh);
     connect(&m_source, &DataSource::currentChanged, this, &FieldBinding::refresh);
     if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         connect(line, &QLineEdit::textEdited, this, [this](const QString& text) { write(text, true); });

@@ -134,9 +134,13 @@ QString displayNumber(double v)
 
 // ---------------------------------------------------------------------------
 
-Table::Table(QObject* parent) : QObject(parent) {}
+Table::Table(QObject* parent)
+    : QObject(parent)
+{
+}
 
-Table::Table(const QString& tableName, QObject* parent) : QObject(parent)
+Table::Table(const QString& tableName, QObject* parent)
+    : QObject(parent)
 {
     setTableName(tableName);
 }
@@ -218,8 +222,8 @@ void Table::createTable(const QList<FieldDef>& fields, const QList<IndexDef>& in
         // Le fichier n'est pas encore en place : une seule transaction sans journal, puis
         // une seule synchronisation avant de le mettre à sa place.
         Connection c(temp, OpenMode::Create);
-        c.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN; ")
-               + statements.join(QStringLiteral("; ")) + QStringLiteral("; COMMIT"));
+        c.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN; ") +
+               statements.join(QStringLiteral("; ")) + QStringLiteral("; COMMIT"));
     } catch (const EngineError& e) {
         QFile::remove(temp);
         throw EngineError(QStringLiteral("Impossible de créer la table « %1 » : %2").arg(path, e.message()));
@@ -227,7 +231,8 @@ void Table::createTable(const QList<FieldDef>& fields, const QList<IndexDef>& in
     QFile written(temp);
     if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0) {
         QFile::remove(temp);
-        throw EngineError(QStringLiteral("Impossible de créer la table « %1 » : %2").arg(path, written.errorString()));
+        throw EngineError(
+            QStringLiteral("Impossible de créer la table « %1 » : %2").arg(path, written.errorString()));
     }
     written.close();
     QFile::remove(path);
@@ -610,8 +615,8 @@ void Table::positionOnFirst()
 {
     if (m_rowsStale) {
         QVariantList params;
-        const QString sql = QStringLiteral("SELECT rowid FROM donnees") + whereClause(params)
-                            + QStringLiteral(" ORDER BY ") + orderClause() + QStringLiteral(" LIMIT 1");
+        const QString sql = QStringLiteral("SELECT rowid FROM donnees") + whereClause(params) +
+                            QStringLiteral(" ORDER BY ") + orderClause() + QStringLiteral(" LIMIT 1");
         try {
             Statement& st = cached(sql);
             st.bind(params);
@@ -772,6 +777,12 @@ int Table::columnOf(const QString& field) const
 
 void Table::loadCurrent() const
 {
+    // Après une copie groupée ou un ajout, l'enregistrement courant est celui des lignes relues,
+    // et son contenu a pu changer.
+    if (m_rowsStale && m_state == State::Browse) {
+        ensureRows();
+        m_bufferLoaded = false;
+    }
     if (m_bufferLoaded)
         return;
     m_buffer = m_currentRowid < 0 ? QVariantList(m_columns.size()) : readRecord(m_currentRowid);
@@ -1233,7 +1244,8 @@ QVariant Table::sum(const QString& field, const QString& condition) const
 
 // ------------------------------------------------------------ transactions
 
-Table::Transaction::Transaction(Table& table) : m_table(table)
+Table::Transaction::Transaction(Table& table)
+    : m_table(table)
 {
     m_table.requireOpen();
     if (m_table.m_transactionDepth++ == 0) {

@@ -545,11 +545,44 @@ TEST_F(OngletProduitsTest, LeChoixDansLesArchivesEstCeluiDesAutresListes)
     ASSERT_FALSE(controle<QPushButton>("BitBtn43")->isHidden());
 
     controle<QTabWidget>("PageControl1")->setCurrentWidget(controle<QWidget>("TabSheetArchives"));
+    // La fiche que la liste montre choisie est aussi celle des boîtes, dès l'arrivée.
+    EXPECT_EQ(controle<QPlainTextEdit>("DBArchNomProduit")->toPlainText(), QStringLiteral("Biscuits"));
     auto* vue = controle<QListView>("DBLookupListBox9");
     QTest::mouseClick(vue->viewport(), Qt::LeftButton, {},
                       vue->visualRect(vue->model()->index(0, vue->modelColumn())).center());
     EXPECT_FALSE(controle<QPushButton>("BitBtn80")->isHidden());
     EXPECT_TRUE(controle<QPushButton>("BitBtn43")->isHidden());
+}
+
+// Les notes ne cachent aucune pièce écrite : ni celles d'une fiche dont seule la première pièce
+// est vide, ni celles d'une fiche manuelle qui vient d'être commencée.
+TEST_F(OngletProduitsTest, LesNotesNeCachentAucunePiece)
+{
+    ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"));
+    ajoute(QStringLiteral("Confiture"), QStringLiteral("01/03/2027"));
+    Table& t = f.tables().TableProduits;
+    ASSERT_TRUE(t.locate(QStringLiteral("NomProduit"), QStringLiteral("Confiture")));
+    t.edit();
+    t.setValue(QStringLiteral("Piece3"), QStringLiteral("- code-barres découpé"));
+    t.post();
+    montreOnglet();
+    auto* notes = controle<QPlainTextEdit>("DBMemo1");
+    const auto cachees = [&] {
+        QStringList pieces;
+        for (const char* nom :
+             {"DBEditPiece1", "DBEditPiece2", "DBEditPiece3", "DBEditPiece4", "DBEditPiece5"}) {
+            auto* boite = controle<QLineEdit>(nom);
+            if (!boite->text().isEmpty() && notes->geometry().intersects(boite->geometry()))
+                pieces << QLatin1String(nom);
+        }
+        return pieces;
+    };
+    choisit(QStringLiteral("Biscuits"));
+    EXPECT_EQ(notes->y(), 140); // sans aucune pièce, les notes prennent leur place
+    choisit(QStringLiteral("Confiture"));
+    EXPECT_EQ(cachees(), QStringList());
+    controle<QPushButton>("BitBtn45")->click();
+    EXPECT_EQ(cachees(), QStringList());
 }
 
 } // namespace
