@@ -35,8 +35,15 @@ QString EpureChaine2(const QString& numeroCompte)
 
 namespace {
 
+// Chiffres seuls : toLongLong accepterait aussi blancs autour et signe, ce qui donnerait une
+// clé à un numéro mal saisi.
 bool entier(const QString& texte, qint64& valeur)
 {
+    if (texte.isEmpty())
+        return false;
+    for (const QChar c : texte)
+        if (c < u'0' || c > u'9')
+            return false;
     bool ok = false;
     valeur = texte.toLongLong(&ok);
     return ok;

@@ -19,7 +19,7 @@ QChar ChangeLettre(QChar lettre);
 // Numéro de compte dont chaque lettre est remplacée par son chiffre.
 QString EpureChaine2(const QString& numeroCompte);
 // Clé RIB sur deux chiffres ; vide quand le numéro n'a pas 11 caractères ou qu'une
-// conversion échoue.
+// conversion échoue (tout caractère autre qu'un chiffre, une fois les lettres remplacées).
 QString CleRib(const QString& etablissement, const QString& guichet, const QString& numeroCompte);
 
 // Premières lettres du nom et du prénom, en majuscules ; vide si l'un des deux est vide.

@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +78,59 @@ bool decoupe(const QString& ligne, QStringList& mots)
         mots << mot;
     }
     return true;
+}
+
+// Page A4 en millimètres.
+constexpr double kLargeurPage = 210;
+constexpr double kHauteurPage = 297;
+// Taille en deçà de laquelle un texte trop long n'est plus réduit.
+constexpr double kTailleMinimale = 6;
+
+bool surLaPage(const DocumentBancaire::Element& e)
+{
+    using Genre = DocumentBancaire::Element::Genre;
+    // Fin d'un trait, coin opposé d'un cadre ou d'un cadre de texte.
+    const double finX = e.genre == Genre::Ligne ? e.l : e.x + e.l;
+    const double finY = e.genre == Genre::Ligne ? e.h : e.y + e.h;
+    const double jeu = 1e-9;
+    return finX <= kLargeurPage + jeu && finY <= kHauteurPage + jeu && e.x <= kLargeurPage &&
+           e.y <= kHauteurPage;
+}
+
+// Police et texte d'un élément dans son cadre (en unités de la sortie) : la plus grande
+// taille, par demi-point depuis celle du modèle, où le texte tient sur une ligne, ou sur
+// plusieurs si le cadre a une hauteur. À la taille minimale, un texte qui déborde encore
+// est abrégé par des points de suspension plutôt que de sortir de son cadre.
+struct Ajuste
+{
+    QFont police;
+    QString texte;
+    int drapeaux = Qt::AlignLeft | Qt::AlignTop;
+};
+
+Ajuste ajuste(const DocumentBancaire::Element& e, const QString& texte, QPaintDevice& sortie, double largeur,
+              double hauteur)
+{
+    Ajuste a;
+    a.police = QFont(QStringLiteral("Arial"));
+    a.police.setStyleHint(QFont::SansSerif);
+    a.police.setBold(e.genre == DocumentBancaire::Element::Genre::Titre);
+    a.texte = texte;
+    if (hauteur > 0)
+        a.drapeaux |= Qt::TextWordWrap;
+    const double minimum = std::min(e.taille, kTailleMinimale);
+    for (double taille = e.taille;; taille = std::max(minimum, taille - 0.5)) {
+        a.police.setPointSizeF(taille);
+        const QFontMetricsF mesure(a.police, &sortie);
+        const QRectF occupe = mesure.boundingRect(QRectF(0, 0, largeur, 1e9), a.drapeaux, texte);
+        if (occupe.width() <= largeur && (hauteur <= 0 || occupe.height() <= hauteur))
+            return a;
+        if (taille <= minimum) {
+            a.texte = mesure.elidedText(texte, Qt::ElideRight, largeur);
+            a.drapeaux &= ~Qt::TextWordWrap;
+            return a;
+        }
+    }
 }
 
 const QRegularExpression& motifChamp()
@@ -187,9 +242,12 @@ DocumentBancaire DocumentBancaire::charge(const QString& chemin)
         } else
             throw endommage(chemin, numero);
         const bool avecContenu = nombres == 3;
+        // Un texte : x y taille, puis largeur et hauteur facultatives, enfin son contenu.
+        if (avecContenu)
+            nombres = std::clamp(int(mots.size()) - 2, 3, 5);
         if (mots.size() != 1 + nombres + (avecContenu ? 1 : 0))
             throw endommage(chemin, numero);
-        double v[4] = {};
+        double v[5] = {};
         for (int i = 0; i < nombres; ++i) {
             bool ok = false;
             v[i] = c.toDouble(mots[1 + i], &ok);
@@ -201,7 +259,10 @@ DocumentBancaire DocumentBancaire::charge(const QString& chemin)
         if (avecContenu) {
             e.taille = v[2];
             e.contenu = mots.last();
-            if (e.taille <= 0)
+            // Sans largeur, le texte s'arrête au bord droit de la page.
+            e.l = nombres >= 4 ? v[3] : kLargeurPage - e.x;
+            e.h = nombres == 5 ? v[4] : 0;
+            if (e.taille <= 0 || e.l <= 0)
                 throw endommage(chemin, numero);
             if (e.genre == Element::Genre::Champ && !champConnu(e.contenu))
                 throw endommage(chemin, numero);
@@ -214,6 +275,8 @@ DocumentBancaire DocumentBancaire::charge(const QString& chemin)
             e.l = v[2];
             e.h = v[3];
         }
+        if (!surLaPage(e))
+            throw endommage(chemin, numero);
         document.m_elements << e;
     }
     if (document.m_elements.isEmpty())
@@ -249,15 +312,16 @@ void DocumentBancaire::dessine(QPagedPaintDevice& sortie, const QHash<QString, Q
         case Element::Genre::Texte:
         case Element::Genre::Titre:
         case Element::Genre::Champ: {
-            QFont police(QStringLiteral("Arial"));
-            police.setStyleHint(QFont::SansSerif);
-            police.setPointSizeF(e.taille);
-            police.setBold(e.genre == Element::Genre::Titre);
-            peintre.setFont(police);
             const QString texte =
                 e.genre == Element::Genre::Champ ? valeur(compte, e.contenu) : remplit(e.contenu, compte);
+            const double largeur = e.l * parMmX;
+            const double hauteur = e.h * parMmY;
+            const Ajuste a = ajuste(e, texte, sortie, largeur, hauteur);
+            peintre.setFont(a.police);
             const QPointF origine = point(e.x, e.y);
-            peintre.drawText(QRectF(origine, point(210, 297)), Qt::AlignLeft | Qt::AlignTop, texte);
+            peintre.drawText(
+                QRectF(origine, QSizeF(largeur, hauteur > 0 ? hauteur : point(0, kHauteurPage).y())),
+                a.drapeaux, a.texte);
             break;
         }
         }

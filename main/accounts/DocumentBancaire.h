@@ -1,12 +1,14 @@
 // Documents d'identité bancaire (RIB, RIP, simples ou internationaux). Leur disposition vient
-// d'un modèle texte installé à côté du programme, une ligne par élément, positions en
-// millimètres depuis le coin haut gauche d'une page A4 :
-//   texte x y taille "libellé"      libellé en Arial ; {Champ} y est remplacé par le champ
-//   titre x y taille "libellé"      le même, en gras
-//   champ x y taille NomDuChamp     un champ du compte (IBAN : Iban1 à Iban7 groupés)
-//   cadre x y largeur hauteur       rectangle
-//   ligne x1 y1 x2 y2               trait
-// Tailles en points ; lignes vides et lignes commençant par # ignorées.
+// d'un modèle texte installé à côté du programme (décrit dans data/documents/LISEZMOI), une
+// ligne par élément, positions en millimètres depuis le coin haut gauche d'une page A4 :
+//   texte x y taille [largeur [hauteur]] "libellé"   Arial ; {Champ} y est remplacé par le champ
+//   titre x y taille [largeur [hauteur]] "libellé"   le même, en gras
+//   champ x y taille [largeur [hauteur]] NomDuChamp  un champ du compte (IBAN : Iban1 à Iban7 groupés)
+//   cadre x y largeur hauteur                        rectangle
+//   ligne x1 y1 x2 y2                                trait
+// Tailles en points. Un texte plus large que sa largeur maximale (par défaut jusqu'au bord de
+// la page) est réduit, et coupé en lignes s'il a une hauteur maximale. Lignes vides et lignes
+// commençant par # ignorées ; un élément qui sort de la page rend le modèle endommagé.
 #pragma once
 
 #include "common/ErreurMessage.h"
@@ -32,9 +34,11 @@ public:
     struct Element
     {
         enum class Genre { Texte, Titre, Champ, Cadre, Ligne } genre = Genre::Texte;
-        double x = 0, y = 0, l = 0, h = 0; // millimètres ; l et h : largeur et hauteur, ou fin du trait
-        double taille = 10;                // points
-        QString contenu;                   // libellé, ou nom du champ
+        // Millimètres ; l et h : largeur et hauteur (d'un texte : maximales, h nulle pour une
+        // seule ligne), ou fin du trait.
+        double x = 0, y = 0, l = 0, h = 0;
+        double taille = 10; // points
+        QString contenu;    // libellé, ou nom du champ
     };
 
     // Lit et vérifie le modèle `chemin` (nom cherché sans égard à la casse) ; lève DocumentError.

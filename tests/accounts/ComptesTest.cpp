@@ -45,6 +45,31 @@ TEST(CleRib, ExemplesEtCasLimites)
             << c.numero;
 }
 
+// Seuls les chiffres et les lettres de la table se convertissent : un blanc, un signe ou une
+// lettre hors table (minuscule, accentuée) fait échouer la conversion, et la clé reste vide.
+TEST(CleRib, CaractereNonConvertibleDonneUneCleVide)
+{
+    const struct
+    {
+        const char* etablissement;
+        const char* guichet;
+        const char* numero;
+    } cas[] = {
+        {"12345", "12345", "1234567890 "},        {"30002", "00550", " 000157841Z"},
+        {"30002", "00550", "00001 57841"},        {"30002", "00550", "0000 157841"},
+        {"30002", "00550", "+0000157841"},        {"30002", "00550", "00001+57841"},
+        {"30002", "00550", "00001-57841"},        {"30002", "00550", "0000157841z"},
+        {"30002", "00550", "0000157841\xc3\x89"}, {"3000 ", "00550", "0000157841Z"},
+        {" 3002", "00550", "0000157841Z"},        {"+3002", "00550", "0000157841Z"},
+        {"30002", "0055 ", "0000157841Z"},        {"30002", "-0550", "0000157841Z"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(Comptes::CleRib(QString::fromUtf8(c.etablissement), QString::fromUtf8(c.guichet),
+                                  QString::fromUtf8(c.numero)),
+                  QString())
+            << c.etablissement << "|" << c.guichet << "|" << c.numero;
+}
+
 TEST(CleRib, CleDesIbanPublies)
 {
     const char* ibans[] = {

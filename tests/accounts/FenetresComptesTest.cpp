@@ -204,6 +204,33 @@ TEST_F(FenetresComptesTest, EcritureRefuseeAnnonceeEtRetiree)
     EXPECT_EQ(texte(f, "EditBanque"), QStringLiteral("LA POSTE")); // légende de RIP
 }
 
+// Dans les deux fenêtres, une saisie non convertible vide la boîte « Clé », qu'elle vienne
+// du numéro de compte, de l'établissement ou du guichet.
+TEST_F(FenetresComptesTest, SaisieNonConvertibleVideLaCle)
+{
+    const struct
+    {
+        const char* boite;
+        const char* valeur;
+    } cas[] = {
+        {"EditNumeroCompte", "1234567890 "}, {"EditNumeroCompte", "05000 3M026"},
+        {"EditNumeroCompte", "0500013M02/"}, {"EditNumeroCompte", "+500013M026"},
+        {"EditEtablissement", "2004 "},      {"EditGuichet", " 1005"},
+    };
+    for (QDialog* f : {static_cast<QDialog*>(form3.get()), static_cast<QDialog*>(form14.get())}) {
+        f->show();
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(f->metaObject()->className()) + " " + c.boite + " [" + c.valeur + "]");
+            remplitTitulaire(f);
+            tape(f, "EditNumeroCompte", "0500013M026");
+            ASSERT_EQ(texte(f, "EditCle"), QStringLiteral("06"));
+            tape(f, c.boite, c.valeur);
+            EXPECT_EQ(texte(f, "EditCle"), QString());
+        }
+        f->hide();
+    }
+}
+
 TEST_F(FenetresComptesTest, QuatreBoutonsQuatreGenresDeComptes)
 {
     ajoute(tables->TableComptes, 1, QStringLiteral("PREMIER"), 1);
