@@ -97,4 +97,7 @@ void FieldBinding::quitteBoite()
     if (!erreur.isEmpty())
         emit failed(erreur);
     refresh();
+    // Quittée, la boîte se relit depuis le début, comme les autres.
+    if (auto* line = qobject_cast<QLineEdit*>(m_widget.data()); line && !line->hasFocus())
+        line->setCursorPosition(0);
 }

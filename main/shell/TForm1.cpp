@@ -125,6 +125,7 @@ void TForm1::FormShow()
         InitialiseCheminKalvo();
         m_sauvegarde.InitialiseCheminSauvegarde();
         ui->Edit14->setText(m_sauvegarde.cheminSauvegarde());
+        ui->Edit14->setCursorPosition(0); // un long chemin se lit depuis son début
         m_sauvegarde.InitialiseSauvegarde();
         ui->CheckBoxSave->setChecked(m_sauvegarde.modeSauvegarde() == 0);
         CreeRepertoires(m_cheminKalvo);
