@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -26,6 +27,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,6 +37,8 @@
 namespace {
 
 const QString kFiltreRtf = QStringLiteral("Fichier RTF|*.rtf");
+// Nos propres copies, relues telles quelles ; "text/rtf" est pour les autres programmes.
+const QString kTypeKalvo = QStringLiteral("application/x-kalvo-rtf");
 
 struct Couleur
 {
@@ -99,6 +103,45 @@ bool TJustifyRichEdit::event(QEvent* event)
         return true;
     }
     return QTextEdit::event(event);
+}
+
+QMimeData* TJustifyRichEdit::createMimeDataFromSelection() const
+{
+    // Les données de Qt ne montrent pas d'autres formats que les leurs : on les recopie.
+    const std::unique_ptr<QMimeData> deQt(QTextEdit::createMimeDataFromSelection());
+    auto* donnees = new QMimeData;
+    for (const QString& format : deQt->formats())
+        donnees->setData(format, deQt->data(format));
+    // Le texte brut ne garde pas la marque (U+FFFC) d'un texte caché.
+    if (donnees->hasText())
+        donnees->setText(donnees->text().remove(QChar::ObjectReplacementCharacter));
+    QTextDocument selection;
+    selection.setDefaultFont(document()->defaultFont());
+    QTextCursor(&selection).insertFragment(textCursor().selection());
+    const QByteArray rtf = EcritRtf(selection);
+    donnees->setData(kTypeKalvo, rtf);
+    donnees->setData(QStringLiteral("text/rtf"), rtf);
+    return donnees;
+}
+
+void TJustifyRichEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (source->hasFormat(kTypeKalvo)) {
+        QTextDocument lu;
+        try {
+            if (LitRtf(source->data(kTypeKalvo), lu)) {
+                PrepareTexteCache(*document());
+                QTextCursor curseur = textCursor();
+                curseur.beginEditBlock();
+                curseur.insertFragment(QTextDocumentFragment(&lu));
+                curseur.endEditBlock();
+                ensureCursorVisible();
+                return;
+            }
+        } catch (const ErreurRtf&) {
+        }
+    }
+    QTextEdit::insertFromMimeData(source);
 }
 
 void TJustifyRichEdit::Justify()

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QPrinter;
 class QSpinBox;
 class QTextCharFormat;
@@ -28,6 +29,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Le texte caché ne passe pas par le HTML de Qt : le presse-papiers reçoit aussi notre RTF.
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
 };
 
 class EditeurTexte : public QDialog

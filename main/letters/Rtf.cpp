@@ -142,8 +142,8 @@ QByteArray definitionListe(const QTextListFormat& format, int id)
 {
     QByteArray rtf = "{\\list\\listtemplateid" + QByteArray::number(id);
     const QTextListFormat::Style style = format.style();
+    const QByteArray nfc = QByteArray::number(numerotationRtf(style));
     for (int niveau = 0; niveau < 9; ++niveau) {
-        const QByteArray nfc = QByteArray::number(numerotationRtf(style));
         rtf += "{\\listlevel\\levelnfc" + nfc + "\\levelnfcn" + nfc +
                "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1{\\leveltext";
         if (estPuce(style)) {
@@ -173,10 +173,6 @@ int enTwips(qreal points)
     return qRound(points * 20.0);
 }
 
-} // namespace
-
-namespace {
-
 // Mise en page d'un texte caché : ni largeur, ni hauteur, ni dessin. Sans elle, Qt donne à un
 // objet inconnu une largeur de -1 et décale le texte qui suit.
 class ObjetTexteCache : public QObject, public QTextObjectInterface
@@ -190,8 +186,10 @@ public:
     void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
 };
 
+} // namespace
+
 // Le document garde sa mise en page ; l'impression, qui le copie, en reprend les objets.
-void prepareTexteCache(QTextDocument& document)
+void PrepareTexteCache(QTextDocument& document)
 {
     QAbstractTextDocumentLayout* miseEnPage = document.documentLayout();
     if (miseEnPage->handlerForObject(kObjetTexteCache) == nullptr) {
@@ -199,17 +197,24 @@ void prepareTexteCache(QTextDocument& document)
     }
 }
 
+namespace {
+
+void insereObjetCache(QTextCursor& curseur, const QString& texte, const QTextCharFormat& format)
+{
+    QTextCharFormat objet = format;
+    objet.setObjectType(kObjetTexteCache);
+    objet.setProperty(kProprieteTexteCache, texte);
+    curseur.insertText(QString(QChar::ObjectReplacementCharacter), objet);
+}
+
 } // namespace
 
 void InsereTexteCache(QTextCursor& curseur, const QString& texte, const QTextCharFormat& format)
 {
     if (QTextDocument* document = curseur.document()) {
-        prepareTexteCache(*document);
+        PrepareTexteCache(*document);
     }
-    QTextCharFormat objet = format;
-    objet.setObjectType(kObjetTexteCache);
-    objet.setProperty(kProprieteTexteCache, texte);
-    curseur.insertText(QString(QChar::ObjectReplacementCharacter), objet);
+    insereObjetCache(curseur, texte, format);
 }
 
 QString TexteCache(const QTextCharFormat& format)
@@ -603,6 +608,8 @@ public:
         , m_curseur(&document)
     {
     }
+
+    bool texteCacheLu() const { return m_texteCacheLu; }
 
     // Vrai quand le groupe racine a été refermé.
     bool lis()
@@ -1107,8 +1114,9 @@ private:
             return;
         }
         ouvreBloc();
-        InsereTexteCache(m_curseur, m_cache, m_formatCache);
+        insereObjetCache(m_curseur, m_cache, m_formatCache);
         m_cache.clear();
+        m_texteCacheLu = true;
     }
 
     void finDeParagraphe()
@@ -1237,6 +1245,7 @@ private:
     int m_aSauter = 0;
     bool m_etoile = false;
     bool m_blocOuvert = true;
+    bool m_texteCacheLu = false;
     QString m_cache;
     QTextCharFormat m_formatCache;
     // Table des listes : définitions par \listid, et \lsN vers \listid.
@@ -1265,9 +1274,12 @@ bool LitRtf(const QByteArray& rtf, QTextDocument& document)
     const bool annulation = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
-    prepareTexteCache(document);
     Lecteur lecteur(rtf, document);
     const bool complet = lecteur.lis();
+    // Après la lecture seulement : une mise en page présente se referait à chaque insertion.
+    if (lecteur.texteCacheLu()) {
+        PrepareTexteCache(document);
+    }
     document.setUndoRedoEnabled(annulation);
     return complet;
 }

@@ -39,6 +39,8 @@ bool LitRtf(const QByteArray& rtf, QTextDocument& document);
 // sans largeur : il ne se voit ni ne s'imprime. Son format garde la mise en forme de la suite et,
 // dans une propriété, son texte, que l'écriture rend tel quel dans un groupe \v.
 void InsereTexteCache(QTextCursor& curseur, const QString& texte, const QTextCharFormat& format);
+// Donne au document la mise en page des textes cachés qu'il va recevoir d'ailleurs (collés).
+void PrepareTexteCache(QTextDocument& document);
 // Le texte caché que porte un caractère de ce format ; vide pour un caractère ordinaire.
 QString TexteCache(const QTextCharFormat& format);
 

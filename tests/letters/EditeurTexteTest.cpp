@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -537,6 +538,17 @@ TEST(EditeurTexte, LeTexteCacheResteCacheEtSeReecrit)
     QTest::keyClicks(zone, QStringLiteral("X"));
     EXPECT_EQ(visibleEtCache(*zone->document()),
               std::pair(QStringLiteral("MADAMEX, BONJOUR"), QStringList(QStringLiteral(" note 😀"))));
+
+    // Copié puis collé, il reste caché.
+    zone->selectAll();
+    declenche(editeur, QStringLiteral("&Copier"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("MADAMEX, BONJOUR"));
+    zone->moveCursor(QTextCursor::End);
+    declenche(editeur, QStringLiteral("Coller"));
+    EXPECT_EQ(visibleEtCache(*zone->document()),
+              std::pair(QStringLiteral("MADAMEX, BONJOURMADAMEX, BONJOUR"),
+                        QStringList({QStringLiteral(" note 😀"), QStringLiteral(" note 😀")})));
+    zone->undo();
 
     script.choisit(chemin);
     declenche(editeur, QStringLiteral("&Enregistrer sous"));
