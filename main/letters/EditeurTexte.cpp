@@ -7,21 +7,27 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
@@ -31,6 +37,8 @@
 namespace {
 
 const QString kFiltreRtf = QStringLiteral("Fichier RTF|*.rtf");
+// Nos propres copies, relues telles quelles ; "text/rtf" est pour les autres programmes.
+const QString kTypeKalvo = QStringLiteral("application/x-kalvo-rtf");
 
 struct Couleur
 {
@@ -46,12 +54,94 @@ const Couleur kCouleurs[] = {
     {u"Fuchsia", qRgb(255, 0, 255)},
 };
 
+// Les messages du système sont en anglais : on dit en français ce qui empêche d'écrire ou de lire.
+QString echecEcriture(const QString& chemin)
+{
+    const QFileInfo fichier(chemin);
+    const QFileInfo dossier(fichier.absolutePath());
+    QString raison;
+    if (!dossier.isDir())
+        raison = QStringLiteral("son dossier n'existe pas");
+    else if (!dossier.isWritable())
+        raison = QStringLiteral("l'écriture est refusée dans son dossier");
+    else if (fichier.exists() && !fichier.isWritable())
+        raison = QStringLiteral("il est protégé en écriture");
+    else
+        raison = QStringLiteral("l'écriture a échoué (disque plein ou nom refusé)");
+    return QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.").arg(chemin, raison);
+}
+
+QString echecLecture(const QString& chemin)
+{
+    const QFileInfo fichier(chemin);
+    const QString raison = !fichier.exists()       ? QStringLiteral("il n'existe pas")
+                           : !fichier.isReadable() ? QStringLiteral("la lecture en est refusée")
+                                                   : QStringLiteral("la lecture a échoué");
+    return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.").arg(chemin, raison);
+}
+
+bool ecritRtf(const QString& chemin, const QTextDocument& document)
+{
+    QSaveFile f(chemin);
+    return f.open(QIODevice::WriteOnly) && f.write(EcritRtf(document)) >= 0 && f.commit();
+}
+
 } // namespace
 
 TJustifyRichEdit::TJustifyRichEdit(QWidget* parent)
     : QTextEdit(parent)
 {
     setObjectName(QStringLiteral("RichEdit1"));
+}
+
+bool TJustifyRichEdit::event(QEvent* event)
+{
+    // Ctrl+A est « &Annuler » au menu : la zone ne le garde pas pour tout sélectionner.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+        event->ignore();
+        return true;
+    }
+    return QTextEdit::event(event);
+}
+
+QMimeData* TJustifyRichEdit::createMimeDataFromSelection() const
+{
+    // Les données de Qt ne montrent pas d'autres formats que les leurs : on les recopie.
+    const std::unique_ptr<QMimeData> deQt(QTextEdit::createMimeDataFromSelection());
+    auto* donnees = new QMimeData;
+    for (const QString& format : deQt->formats())
+        donnees->setData(format, deQt->data(format));
+    // Le texte brut ne garde pas la marque (U+FFFC) d'un texte caché.
+    if (donnees->hasText())
+        donnees->setText(donnees->text().remove(QChar::ObjectReplacementCharacter));
+    QTextDocument selection;
+    selection.setDefaultFont(document()->defaultFont());
+    QTextCursor(&selection).insertFragment(textCursor().selection());
+    const QByteArray rtf = EcritRtf(selection);
+    donnees->setData(kTypeKalvo, rtf);
+    donnees->setData(QStringLiteral("text/rtf"), rtf);
+    return donnees;
+}
+
+void TJustifyRichEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (source->hasFormat(kTypeKalvo)) {
+        QTextDocument lu;
+        try {
+            if (LitRtf(source->data(kTypeKalvo), lu)) {
+                PrepareTexteCache(*document());
+                QTextCursor curseur = textCursor();
+                curseur.beginEditBlock();
+                curseur.insertFragment(QTextDocumentFragment(&lu));
+                curseur.endEditBlock();
+                ensureCursorVisible();
+                return;
+            }
+        } catch (const ErreurRtf&) {
+        }
+    }
+    QTextEdit::insertFromMimeData(source);
 }
 
 void TJustifyRichEdit::Justify()
@@ -206,6 +296,7 @@ EditeurTexte::EditeurTexte(Genre genre, QWidget* parent)
 
     m_texte = new TJustifyRichEdit(this);
     disposition->addWidget(m_texte, 1);
+    connect(m_texte, &QTextEdit::currentCharFormatChanged, this, &EditeurTexte::suitPoliceDuCurseur);
 
     auto* etat = new QStatusBar(this);
     etat->setObjectName(QStringLiteral("StatusBar1"));
@@ -217,8 +308,15 @@ EditeurTexte::EditeurTexte(Genre genre, QWidget* parent)
     m_impression = [this](QTextDocument& document) {
         QPrintDialog dialogue(imprimante(), this);
         dialogue.exec(); // la réponse n'est pas utilisée
-        imprimante()->setDocName(QString());
-        document.print(imprimante());
+        QPrinter* imprimante = this->imprimante();
+        imprimante->setDocName(QString());
+        if (imprimante->isValid()) {
+            document.print(imprimante);
+            if (imprimante->printerState() != QPrinter::Error)
+                return true;
+        }
+        dialogues().erreur(QStringLiteral("L'impression a échoué."));
+        return false;
     };
     resize(900, 600);
 }
@@ -280,14 +378,41 @@ void EditeurTexte::FormShow()
 {
     m_fontName->clear();
     m_fontName->addItems(GetFontNames());
-    m_fontSize->setText(m_tailleInitiale.isEmpty() ? QStringLiteral("12") : m_tailleInitiale);
-    const QString police = m_policeInitiale.isEmpty() ? QStringLiteral("Arial") : m_policeInitiale;
-    const int index = m_fontName->findText(police);
+    // Le texte sans police ni taille à lui, celui qu'on tape dans l'éditeur vide compris, prend
+    // celles que montrent les boîtes.
+    const int taille = m_tailleInitiale.toInt();
+    QFont defaut(m_policeInitiale.isEmpty() ? QStringLiteral("Arial") : m_policeInitiale);
+    defaut.setPointSize(taille > 0 ? taille : 12);
+    m_texte->document()->setDefaultFont(defaut);
+    suitPoliceDuCurseur();
+    m_texte->setFocus();
+}
+
+void EditeurTexte::montrePolice(qreal taille, const QString& nom)
+{
+    const QString texte = QLocale(QLocale::French, QLocale::France).toString(taille);
+    // Sans signaux : montrer la police du texte ne doit pas la lui appliquer.
+    if (m_fontSize->text() != texte) {
+        const QSignalBlocker bloque(m_fontSize);
+        m_fontSize->setText(texte);
+    }
+    {
+        const QSignalBlocker bloque(m_upDown);
+        m_upDown->setValue(qRound(taille));
+    }
+    const int index = m_fontName->findText(nom);
     if (index >= 0)
         m_fontName->setCurrentIndex(index);
     else
-        m_fontName->setEditText(police);
-    m_texte->setFocus();
+        m_fontName->setEditText(nom);
+}
+
+// Les boîtes montrent la police et la taille du texte au curseur, celles qu'il a à l'écriture.
+void EditeurTexte::suitPoliceDuCurseur()
+{
+    const QTextCharFormat format = m_texte->currentCharFormat();
+    const QTextDocument& document = *m_texte->document();
+    montrePolice(TailleEcrite(format, document), FamilleEcrite(format, document));
 }
 
 void EditeurTexte::appliqueFormat(const QTextCharFormat& format)
@@ -299,7 +424,7 @@ bool EditeurTexte::chargeFichier(const QString& chemin)
 {
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly)) {
-        dialogues().erreur(f.errorString());
+        dialogues().erreur(echecLecture(chemin));
         return false;
     }
     const QByteArray octets = f.readAll();
@@ -328,12 +453,24 @@ bool EditeurTexte::chargeFichier(const QString& chemin)
 
 bool EditeurTexte::enregistreFichier(const QString& chemin)
 {
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(EcritRtf(*m_texte->document())) < 0 || !f.commit()) {
-        dialogues().erreur(f.errorString());
+    if (ecritRtf(chemin, *m_texte->document()))
+        return true;
+    dialogues().erreur(echecEcriture(chemin));
+    return false;
+}
+
+bool EditeurTexte::enregistreSous(const QString& filtre)
+{
+    const QString chemin = dialogues().fichierAEnregistrer(
+        QStringLiteral("Enregistrer sous"), m_dossierDialogue, m_nomDialogue, filtre, QStringLiteral(".rtf"));
+    if (chemin.isEmpty())
         return false;
-    }
-    return true;
+    // Le dialogue suivant rouvre le dossier et le nom choisis.
+    const QFileInfo choisi(chemin);
+    m_dossierDialogue = choisi.absolutePath();
+    m_nomDialogue = choisi.fileName();
+    m_nomFichier = chemin;
+    return enregistreFichier(chemin);
 }
 
 void EditeurTexte::ouvre(const QString& filtre)
@@ -343,10 +480,9 @@ void EditeurTexte::ouvre(const QString& filtre)
         chargeFichier(chemin);
 }
 
-void EditeurTexte::imprime()
+bool EditeurTexte::imprime()
 {
-    if (m_impression)
-        m_impression(*m_texte->document());
+    return m_impression && m_impression(*m_texte->document());
 }
 
 void EditeurTexte::NouveauClick()
@@ -364,14 +500,7 @@ void EditeurTexte::OuvrirClick()
 void EditeurTexte::EnregistrerClick()
 {
     statut(QStringLiteral("Enregistrer sous"));
-    const QString chemin =
-        dialogues().fichierAEnregistrer(QStringLiteral("Enregistrer sous"), m_dossierDialogue, m_nomDialogue,
-                                        kFiltreRtf, QStringLiteral(".rtf"));
-    if (chemin.isEmpty())
-        return;
-    m_nomDialogue = chemin;
-    m_nomFichier = chemin;
-    enregistreFichier(chemin);
+    enregistreSous(kFiltreRtf);
 }
 
 void EditeurTexte::ImprimerClick()
@@ -381,8 +510,8 @@ void EditeurTexte::ImprimerClick()
         emit impressionEnveloppeDemandee();
         return;
     }
-    imprime();
-    m_imprimeOuEnregistre = true;
+    if (imprime())
+        m_imprimeOuEnregistre = true;
     close();
 }
 
@@ -442,21 +571,50 @@ void EditeurTexte::UpperClick()
     QTextCursor curseur = m_texte->textCursor();
     if (!curseur.hasSelection())
         return;
-    QString texte = curseur.selectedText();
-    if (m_upper->isChecked()) {
-        texte = texte.toUpper();
+    const bool majuscules = m_upper->isChecked();
+    if (majuscules)
         statut(QStringLiteral("Min/Maj"));
-    } else {
-        // Seules les lettres A à Z passent en minuscules.
-        for (QChar& c : texte) {
-            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                c = QChar(c.unicode() + 32);
+    const int debut = curseur.selectionStart();
+    int fin = curseur.selectionEnd();
+    // Morceau par morceau de même mise en forme : chacun la garde, et le texte caché (un
+    // caractère objet) reste tel quel.
+    QTextDocument* document = m_texte->document();
+    QList<std::pair<int, int>> morceaux;
+    for (QTextBlock bloc = document->findBlock(debut); bloc.isValid() && bloc.position() < fin;
+         bloc = bloc.next()) {
+        for (auto it = bloc.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int de = std::max(debut, fragment.position());
+            const int a = std::min(fin, fragment.position() + fragment.length());
+            if (de < a)
+                morceaux.append({de, a});
         }
     }
-    const int debut = curseur.selectionStart();
-    curseur.insertText(texte);
+    curseur.beginEditBlock();
+    // De la fin vers le début : une longueur qui change (ß, SS) ne décale pas les suivants.
+    for (auto it = morceaux.crbegin(); it != morceaux.crend(); ++it) {
+        QTextCursor morceau(document);
+        morceau.setPosition(it->first);
+        morceau.setPosition(it->second, QTextCursor::KeepAnchor);
+        const QString avant = morceau.selectedText();
+        QString apres = avant;
+        if (majuscules) {
+            apres = avant.toUpper();
+        } else {
+            // Seules les lettres A à Z passent en minuscules.
+            for (QChar& c : apres) {
+                if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                    c = QChar(c.unicode() + 32);
+            }
+        }
+        if (apres == avant)
+            continue;
+        morceau.insertText(apres, morceau.charFormat());
+        fin += int(apres.size() - avant.size());
+    }
+    curseur.endEditBlock();
     curseur.setPosition(debut);
-    curseur.setPosition(debut + int(texte.size()), QTextCursor::KeepAnchor);
+    curseur.setPosition(fin, QTextCursor::KeepAnchor);
     m_texte->setTextCursor(curseur);
 }
 
@@ -517,6 +675,11 @@ void EditeurTexte::FontSizeChange()
     }
     if (taille <= 0)
         return;
+    // Les flèches suivent la taille tapée, sans la réappliquer.
+    {
+        const QSignalBlocker bloque(m_upDown);
+        m_upDown->setValue(taille);
+    }
     QTextCharFormat format;
     format.setFontPointSize(taille);
     appliqueFormat(format);
@@ -578,14 +741,7 @@ void EditeurTexte::Enregistrer1Click()
 
 void EditeurTexte::Enregistrersous1Click()
 {
-    const QString chemin =
-        dialogues().fichierAEnregistrer(QStringLiteral("Enregistrer sous"), m_dossierDialogue, m_nomDialogue,
-                                        QStringLiteral("Fichiers RTF|*.rtf"), QStringLiteral(".rtf"));
-    if (chemin.isEmpty())
-        return;
-    m_nomDialogue = chemin;
-    m_nomFichier = chemin;
-    enregistreFichier(chemin);
+    enregistreSous(QStringLiteral("Fichiers RTF|*.rtf"));
 }
 
 void EditeurTexte::Configurationdelimpression1Click()
@@ -601,22 +757,22 @@ void EditeurTexte::Imprimer1Click()
 
 void EditeurTexte::Quitter1Click()
 {
-    close();
+    // close() ne passe par reject() que pour une fenêtre visible ; l'impression directe ferme un
+    // éditeur jamais montré.
+    reject();
 }
 
 void EditeurTexte::FormClose()
 {
     if (!dialogues().question(QStringLiteral("Message"), QStringLiteral("Voulez-vous enregistrer ?")))
         return;
-    m_imprimeOuEnregistre = true;
-    // Écriture silencieuse sous le nom du dialogue ; en cas d'échec, le dialogue s'ouvre.
-    bool ecrit = false;
-    if (!m_nomDialogue.isEmpty()) {
-        QSaveFile f(m_nomDialogue);
-        ecrit = f.open(QIODevice::WriteOnly) && f.write(EcritRtf(*m_texte->document())) >= 0 && f.commit();
-    }
-    if (!ecrit)
-        Enregistrersous1Click();
+    // Écriture silencieuse sous le nom du dialogue, dans son dossier ; en cas d'échec, le dialogue
+    // s'ouvre. La marque ne suit qu'une lettre réellement écrite.
+    const bool ecrit = (!m_nomDialogue.isEmpty() &&
+                        ecritRtf(QDir(m_dossierDialogue).filePath(m_nomDialogue), *m_texte->document())) ||
+                       enregistreSous(QStringLiteral("Fichiers RTF|*.rtf"));
+    if (ecrit)
+        m_imprimeOuEnregistre = true;
 }
 
 void EditeurTexte::reject()

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QPrinter;
 class QSpinBox;
 class QTextCharFormat;
@@ -25,6 +26,12 @@ class TJustifyRichEdit : public QTextEdit
 public:
     explicit TJustifyRichEdit(QWidget* parent = nullptr);
     void Justify();
+
+protected:
+    bool event(QEvent* event) override;
+    // Le texte caché ne passe pas par le HTML de Qt : le presse-papiers reçoit aussi notre RTF.
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
 };
 
 class EditeurTexte : public QDialog
@@ -35,8 +42,9 @@ class EditeurTexte : public QDialog
 public:
     enum class Genre { Courrier, Enveloppe };
 
-    // Impression du document ; les tests la remplacent pour ne pas ouvrir le dialogue.
-    using Impression = std::function<void(QTextDocument& document)>;
+    // Impression du document, vraie quand elle a réussi ; les tests la remplacent pour ne pas
+    // ouvrir le dialogue.
+    using Impression = std::function<bool(QTextDocument& document)>;
 
     explicit EditeurTexte(Genre genre, QWidget* parent = nullptr);
     ~EditeurTexte() override;
@@ -45,14 +53,15 @@ public:
 
     // Nom de fichier écrit par "Enregistrer" sans rien demander.
     const QString& nomFichier() const { return m_nomFichier; }
-    // Dialogue d'enregistrement : dossier initial et nom proposé (relatif au dossier courant).
+    // Dialogue d'enregistrement : dossier initial et nom proposé dans ce dossier.
     void setDialogueEnregistrement(const QString& dossier, const QString& nomPropose);
     const QString& nomDialogue() const { return m_nomDialogue; }
 
     // Taille et police montrées à l'ouverture (vides : "12" et "Arial").
     void setPoliceInitiale(const QString& taille, const QString& nom);
 
-    // Marque « imprimé ou enregistré » (courrier seulement).
+    // Marque « imprimé ou enregistré » (courrier seulement), posée par une impression ou un
+    // enregistrement réussis.
     bool imprimeOuEnregistre() const { return m_imprimeOuEnregistre; }
     void effaceMarque() { m_imprimeOuEnregistre = false; }
 
@@ -60,7 +69,7 @@ public:
 
     // Lit un fichier RTF ; en cas d'échec le message est montré et le texte reste.
     bool chargeFichier(const QString& chemin);
-    // Écrit le texte ; en cas d'échec le message du système est montré.
+    // Écrit le texte ; en cas d'échec un message le dit.
     bool enregistreFichier(const QString& chemin);
 
 signals:
@@ -96,6 +105,8 @@ public slots:
     void Enregistrersous1Click();
     void Configurationdelimpression1Click();
     void Imprimer1Click();
+    // « &Quitter » ; c'est aussi par là que l'impression directe du courrier ferme l'éditeur :
+    // l'étape de fermeture passe une fois, que la fenêtre ait été montrée ou non.
     void Quitter1Click();
     void Annuler1Click();
     void Toutannuler1Click();
@@ -116,8 +127,11 @@ private:
                         void (EditeurTexte::*action)());
     void statut(const QString& texte);
     void appliqueFormat(const QTextCharFormat& format);
+    void montrePolice(qreal taille, const QString& nom);
+    void suitPoliceDuCurseur();
     void ouvre(const QString& filtre);
-    void imprime();
+    bool enregistreSous(const QString& filtre);
+    bool imprime();
     QPrinter* imprimante();
     void FormClose();
 

@@ -128,6 +128,7 @@ void OngletCourriers::SauveCourrier(EditeurTexte& editeur)
             initiales = comptes.text(QStringLiteral("Initiales"));
     } catch (const EngineError&) {
     }
+    // Le dialogue s'ouvre dans le dossier des courriers : le nom seul y suffit.
     editeur.setDialogueEnregistrement(m_tables.cheminKalvo() + QStringLiteral("/courriers/"),
-                                      QStringLiteral("courriers/") + NomProposeCourrier(produit, initiales));
+                                      NomProposeCourrier(produit, initiales));
 }

@@ -2,6 +2,7 @@
 
 #include "PageDeCode.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -11,8 +12,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextObjectInterface>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -76,7 +79,150 @@ void ecritTexte(QByteArray& sortie, const QString& texte)
     }
 }
 
-QString familleDe(const QTextCharFormat& format, const QTextDocument& document)
+constexpr int kObjetTexteCache = QTextFormat::UserObject + 1;
+constexpr int kProprieteTexteCache = QTextFormat::UserProperty + 1;
+
+// Puces des listes et leur caractère.
+constexpr char16_t kDisque = 0x2022;
+constexpr char16_t kCercle = 0x25E6;
+constexpr char16_t kCarre = 0x25AA;
+
+bool estPuce(QTextListFormat::Style style)
+{
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+           style == QTextListFormat::ListSquare;
+}
+
+char16_t caracterePuce(QTextListFormat::Style style)
+{
+    return style == QTextListFormat::ListCircle   ? kCercle
+           : style == QTextListFormat::ListSquare ? kCarre
+                                                  : kDisque;
+}
+
+// Numérotation d'un niveau de liste RTF (\levelnfc).
+int numerotationRtf(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    case QTextListFormat::ListDecimal:
+        return 0;
+    default:
+        return 23; // puce
+    }
+}
+
+// Sans valeur, Qt numérote "1." : pas de préfixe, un point après.
+QString avantNumero(const QTextListFormat& format)
+{
+    return format.hasProperty(QTextFormat::ListNumberPrefix) ? format.numberPrefix() : QString();
+}
+
+QString apresNumero(const QTextListFormat& format)
+{
+    return format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral(".");
+}
+
+// Niveau RTF (\ilvl, de 0 à 8) d'une liste de QTextDocument (retrait 1 à 9).
+int niveauRtf(const QTextListFormat& format)
+{
+    return std::clamp(format.indent(), 1, 9) - 1;
+}
+
+// Définition d'une liste pour la table des listes : ses neuf niveaux ont le style de la liste,
+// chacun avec son propre numéro, et l'élément est placé au niveau de son retrait.
+QByteArray definitionListe(const QTextListFormat& format, int id)
+{
+    QByteArray rtf = "{\\list\\listtemplateid" + QByteArray::number(id);
+    const QTextListFormat::Style style = format.style();
+    const QByteArray nfc = QByteArray::number(numerotationRtf(style));
+    for (int niveau = 0; niveau < 9; ++niveau) {
+        rtf += "{\\listlevel\\levelnfc" + nfc + "\\levelnfcn" + nfc +
+               "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1{\\leveltext";
+        if (estPuce(style)) {
+            rtf += "\\'01\\u" + QByteArray::number(int(caracterePuce(style))) + " ?;}{\\levelnumbers;}";
+        } else {
+            // Le ";" clôt le texte du niveau : il ne peut pas en faire partie.
+            const QString avant = avantNumero(format).remove(QLatin1Char(';'));
+            const QString apres = apresNumero(format).remove(QLatin1Char(';'));
+            const auto octet = [](qsizetype n) -> QByteArray {
+                static const char hex[] = "0123456789abcdef";
+                return QByteArray("\\'") + hex[(n >> 4) & 0xF] + hex[n & 0xF];
+            };
+            QByteArray texte;
+            ecritTexte(texte, avant);
+            texte += octet(niveau);
+            ecritTexte(texte, apres);
+            rtf += octet(avant.size() + 1 + apres.size()) + texte + ";}{\\levelnumbers" +
+                   octet(avant.size() + 1) + ";}";
+        }
+        rtf += "\\fi-360\\li" + QByteArray::number(720 + 360 * niveau) + "}";
+    }
+    return rtf + "\\listid" + QByteArray::number(id) + "}";
+}
+
+int enTwips(qreal points)
+{
+    return qRound(points * 20.0);
+}
+
+// Mise en page d'un texte caché : ni largeur, ni hauteur, ni dessin. Sans elle, Qt donne à un
+// objet inconnu une largeur de -1 et décale le texte qui suit.
+class ObjetTexteCache : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    using QObject::QObject;
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {0, 0}; }
+    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
+};
+
+} // namespace
+
+// Le document garde sa mise en page ; l'impression, qui le copie, en reprend les objets.
+void PrepareTexteCache(QTextDocument& document)
+{
+    QAbstractTextDocumentLayout* miseEnPage = document.documentLayout();
+    if (miseEnPage->handlerForObject(kObjetTexteCache) == nullptr) {
+        miseEnPage->registerHandler(kObjetTexteCache, new ObjetTexteCache(&document));
+    }
+}
+
+namespace {
+
+void insereObjetCache(QTextCursor& curseur, const QString& texte, const QTextCharFormat& format)
+{
+    QTextCharFormat objet = format;
+    objet.setObjectType(kObjetTexteCache);
+    objet.setProperty(kProprieteTexteCache, texte);
+    curseur.insertText(QString(QChar::ObjectReplacementCharacter), objet);
+}
+
+} // namespace
+
+void InsereTexteCache(QTextCursor& curseur, const QString& texte, const QTextCharFormat& format)
+{
+    if (QTextDocument* document = curseur.document()) {
+        PrepareTexteCache(*document);
+    }
+    insereObjetCache(curseur, texte, format);
+}
+
+QString TexteCache(const QTextCharFormat& format)
+{
+    return format.objectType() == kObjetTexteCache ? format.stringProperty(kProprieteTexteCache) : QString();
+}
+
+QString FamilleEcrite(const QTextCharFormat& format, const QTextDocument& document)
 {
     const QStringList familles = format.fontFamilies().toStringList();
     if (!familles.isEmpty() && !familles.first().isEmpty()) {
@@ -85,25 +231,29 @@ QString familleDe(const QTextCharFormat& format, const QTextDocument& document)
     return document.defaultFont().family();
 }
 
-qreal tailleDe(const QTextCharFormat& format, const QTextDocument& document)
+qreal TailleEcrite(const QTextCharFormat& format, const QTextDocument& document)
 {
     return format.fontPointSize() > 0 ? format.fontPointSize() : document.defaultFont().pointSizeF();
 }
-
-int enTwips(qreal points)
-{
-    return qRound(points * 20.0);
-}
-
-} // namespace
 
 QByteArray EcritRtf(const QTextDocument& document)
 {
     QStringList polices{document.defaultFont().family()};
     QList<QColor> couleurs;
+    QList<const QTextList*> listes;
     QByteArray corps;
     for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
         const QTextBlockFormat fb = bloc.blockFormat();
+        const QTextList* liste = bloc.textList();
+        if (liste != nullptr) {
+            // La marque calculée, pour les lecteurs qui ne connaissent pas les listes.
+            const QString marque = estPuce(liste->format().style())
+                                       ? QString(QChar(caracterePuce(liste->format().style())))
+                                       : liste->itemText(bloc);
+            corps += "{\\listtext\\pard\\plain ";
+            ecritTexte(corps, marque);
+            corps += "\\tab}";
+        }
         corps += "\\pard";
         const Qt::Alignment aligne = fb.alignment();
         if (aligne & Qt::AlignHCenter) {
@@ -147,9 +297,15 @@ QByteArray EcritRtf(const QTextDocument& document)
         default:
             break;
         }
-        if (bloc.textList() != nullptr) {
-            // Forme "\pn" des anciens traitements de texte : lue partout, sans table de listes.
-            corps += "{\\pntext\\f0\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb\\'95}}";
+        if (liste != nullptr) {
+            // Chaque liste du document a sa propre entrée (\lsN) ; son retrait donne le niveau.
+            qsizetype n = listes.indexOf(liste);
+            if (n < 0) {
+                listes << liste;
+                n = listes.size() - 1;
+            }
+            corps += "\\ls" + QByteArray::number(n + 1) + "\\ilvl" +
+                     QByteArray::number(niveauRtf(liste->format()));
         }
         for (auto it = bloc.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -157,14 +313,14 @@ QByteArray EcritRtf(const QTextDocument& document)
                 continue;
             }
             const QTextCharFormat fc = fragment.charFormat();
-            const QString famille = familleDe(fc, document);
+            const QString famille = FamilleEcrite(fc, document);
             qsizetype police = polices.indexOf(famille);
             if (police < 0) {
                 polices << famille;
                 police = polices.size() - 1;
             }
             corps += "{\\f" + QByteArray::number(police);
-            if (const qreal taille = tailleDe(fc, document); taille > 0) {
+            if (const qreal taille = TailleEcrite(fc, document); taille > 0) {
                 corps += "\\fs" + QByteArray::number(qRound(taille * 2));
             }
             if (fc.fontWeight() > QFont::Medium) {
@@ -186,8 +342,19 @@ QByteArray EcritRtf(const QTextDocument& document)
                 // L'entrée 0 de la table est la couleur automatique.
                 corps += "\\cf" + QByteArray::number(indice + 1);
             }
-            corps += ' ';
-            ecritTexte(corps, fragment.text());
+            const QString cache = TexteCache(fc);
+            if (cache.isEmpty()) {
+                corps += ' ';
+                ecritTexte(corps, fragment.text());
+            } else {
+                // Des suites cachées voisines de même texte et de même forme font un seul fragment.
+                corps += "\\v ";
+                for (const QChar c : fragment.text()) {
+                    if (c == QChar::ObjectReplacementCharacter) {
+                        ecritTexte(corps, cache);
+                    }
+                }
+            }
             corps += '}';
         }
         corps += "\\par\n";
@@ -204,21 +371,43 @@ QByteArray EcritRtf(const QTextDocument& document)
         rtf += "\\red" + QByteArray::number(couleur.red()) + "\\green" + QByteArray::number(couleur.green()) +
                "\\blue" + QByteArray::number(couleur.blue()) + ";";
     }
-    rtf += "}\n" + corps + "}\n";
+    rtf += "}\n";
+    if (!listes.isEmpty()) {
+        QByteArray table = "{\\*\\listtable\n";
+        QByteArray remplacements = "{\\*\\listoverridetable";
+        for (qsizetype i = 0; i < listes.size(); ++i) {
+            const QByteArray id = QByteArray::number(i + 1);
+            table += definitionListe(listes[i]->format(), int(i + 1)) + "\n";
+            remplacements += "{\\listoverride\\listid" + id + "\\listoverridecount0\\ls" + id + "}";
+        }
+        rtf += table + "}\n" + remplacements + "}\n";
+    }
+    rtf += corps + "}\n";
     return rtf;
 }
 
 namespace {
 
-enum class Destination { Texte, Polices, Couleurs, Puce, Ignoree };
+enum class Destination {
+    Texte,
+    Polices,
+    Couleurs,
+    Puce,
+    TexteDePuce,
+    Listes,
+    TexteDeNiveau,
+    Remplacements,
+    Ignoree
+};
 
 struct EtatCaracteres
 {
     int police = -1;
-    int demiPoints = 0;
+    int demiPoints = 24; // 12 points quand le document ne dit rien (\fs24)
     bool gras = false;
     bool italique = false;
     bool souligne = false;
+    bool cache = false;
     int couleur = 0;
 };
 
@@ -239,8 +428,92 @@ struct EtatParagraphe
     int espaceApres = 0;
     int interligne = 0; // \sl : 0 simple, > 0 au moins, < 0 exactement ; en 240es avec \slmult1
     bool interligneMultiple = false;
-    QTextListFormat::Style liste = QTextListFormat::ListStyleUndefined;
+    // Liste de la table des listes (\lsN, niveau \ilvlN), sinon liste à l'ancienne (\pn).
+    int ls = 0;
+    int niveau = 0;
+    bool pn = false;
+    bool pnPuce = false;
+    int pnNiveau = 1;
+    QTextListFormat::Style pnNumero = QTextListFormat::ListDecimal;
+    QString pnAvant;
+    QString pnApres;
 };
+
+// Forme d'un élément de liste : le style, le niveau (retrait de la liste, de 1 à 9) et, pour
+// une liste numérotée, le texte avant et après le numéro.
+struct FormeListe
+{
+    QTextListFormat::Style style = QTextListFormat::ListDisc;
+    int niveau = 1;
+    QString avant;
+    QString apres = QStringLiteral(".");
+
+    bool operator==(const FormeListe&) const = default;
+};
+
+// Un niveau de la table des listes : sa numérotation (\levelnfc) et son texte (\leveltext :
+// longueur, puis le texte où les octets 0 à 8 tiennent la place des numéros).
+struct NiveauListe
+{
+    int numerotation = 23;
+    QString texte;
+};
+
+QTextListFormat::Style styleDePuce(QChar c)
+{
+    switch (c.unicode()) {
+    case u'o':
+    case kCercle:
+    case 0x25CB:
+        return QTextListFormat::ListCircle;
+    case kCarre:
+    case 0x25A0:
+    case 0x00A7: // carré de Wingdings
+    case 0xF0A7:
+        return QTextListFormat::ListSquare;
+    default:
+        return QTextListFormat::ListDisc;
+    }
+}
+
+// Forme d'un niveau de la table des listes ; rien pour un niveau sans numéro ni puce.
+std::optional<FormeListe> formeDuNiveau(const NiveauListe& niveau, int indice)
+{
+    FormeListe forme;
+    forme.niveau = indice + 1;
+    const QString texte = niveau.texte.mid(1, niveau.texte.isEmpty() ? 0 : niveau.texte.front().unicode());
+    const auto estNumero = [](QChar c) { return c.unicode() < 9; };
+    const qsizetype premier = std::find_if(texte.begin(), texte.end(), estNumero) - texte.begin();
+    if (niveau.numerotation == 255) {
+        return std::nullopt;
+    }
+    if (niveau.numerotation == 23 || premier >= texte.size()) {
+        forme.style = styleDePuce(texte.isEmpty() ? QChar(kDisque) : texte.front());
+        return forme;
+    }
+    switch (niveau.numerotation) {
+    case 1:
+        forme.style = QTextListFormat::ListUpperRoman;
+        break;
+    case 2:
+        forme.style = QTextListFormat::ListLowerRoman;
+        break;
+    case 3:
+        forme.style = QTextListFormat::ListUpperAlpha;
+        break;
+    case 4:
+        forme.style = QTextListFormat::ListLowerAlpha;
+        break;
+    default:
+        forme.style = QTextListFormat::ListDecimal;
+        break;
+    }
+    // Qt ne montre que le numéro du niveau : on garde ce qui l'entoure, "1.1." devient "1.".
+    const qsizetype dernier = std::find_if(texte.rbegin(), texte.rend(), estNumero).base() - texte.begin();
+    forme.avant = texte.left(premier);
+    forme.apres = texte.mid(dernier);
+    return forme;
+}
 
 // Au-delà, les groupes sont comptés sans garder d'état : un fichier malveillant ne fait pas
 // grossir la pile sans fin.
@@ -310,8 +583,6 @@ bool destinationIgnoree(const QByteArray& mot)
                                            "colorschememapping",
                                            "datastore",
                                            "latentstyles",
-                                           "listtable",
-                                           "listoverridetable",
                                            "rsidtbl",
                                            "generator",
                                            "private",
@@ -337,6 +608,8 @@ public:
         , m_curseur(&document)
     {
     }
+
+    bool texteCacheLu() const { return m_texteCacheLu; }
 
     // Vrai quand le groupe racine a été refermé.
     bool lis()
@@ -380,7 +653,8 @@ public:
                 caractere(pageCourante().caractere(static_cast<unsigned char>(c)));
             }
         }
-        vide();
+        vide(true);
+        videCache();
         if (m_blocOuvert) {
             appliqueParagraphe();
         }
@@ -500,9 +774,34 @@ private:
                 m_rouge = m_vert = m_bleu = 0;
             }
             break;
+        case Destination::TexteDePuce:
+            if (QString& texte = m_texteApres ? m_para.pnApres : m_para.pnAvant; texte.size() < 64) {
+                texte += QChar(u);
+            }
+            break;
+        case Destination::TexteDeNiveau:
+            if (!m_definition.isEmpty() && m_definition.last().texte.size() < 64) {
+                m_definition.last().texte += QChar(u);
+            }
+            break;
         default:
             break;
         }
+    }
+
+    // \uN dans une destination qui garde ses caractères.
+    bool unicode(const QByteArray& mot, int parametre)
+    {
+        if (mot == "u") {
+            caractere(static_cast<char16_t>(parametre & 0xFFFF));
+            m_aSauter = m_etat.uc;
+            return true;
+        }
+        if (mot == "uc") {
+            m_etat.uc = std::clamp(parametre, 0, 16);
+            return true;
+        }
+        return false;
     }
 
     void motDeControle(const QByteArray& mot, bool aParametre, int parametre)
@@ -517,10 +816,43 @@ private:
         case Destination::Ignoree:
             return;
         case Destination::Puce:
-            if (mot == "pnlvlblt") {
-                m_para.liste = QTextListFormat::ListDisc;
-            } else if (mot == "pnlvlbody") {
-                m_para.liste = QTextListFormat::ListDecimal;
+            motDePuce(mot, parametre);
+            return;
+        case Destination::TexteDePuce:
+        case Destination::TexteDeNiveau:
+            unicode(mot, parametre);
+            return;
+        case Destination::Listes:
+            if (mot == "list") {
+                m_definition.clear();
+            } else if (mot == "listlevel") {
+                if (m_definition.size() < 9) {
+                    m_definition.append(NiveauListe());
+                }
+            } else if ((mot == "levelnfc" || mot == "levelnfcn") && !m_definition.isEmpty()) {
+                m_definition.last().numerotation = parametre;
+            } else if (mot == "leveltext" && !m_definition.isEmpty()) {
+                m_definition.last().texte.clear();
+                m_etat.destination = Destination::TexteDeNiveau;
+            } else if (mot == "listid") {
+                if (m_definitions.size() < 4096) {
+                    m_definitions[parametre] = m_definition;
+                }
+            } else if (etoile) {
+                m_etat.destination = Destination::Ignoree;
+            }
+            return;
+        case Destination::Remplacements:
+            if (mot == "listoverride") {
+                m_idListe = 0;
+            } else if (mot == "listid") {
+                m_idListe = parametre;
+            } else if (mot == "ls") {
+                if (m_remplacements.size() < 4096) {
+                    m_remplacements[parametre] = m_idListe;
+                }
+            } else if (etoile) {
+                m_etat.destination = Destination::Ignoree;
             }
             return;
         case Destination::Polices:
@@ -555,6 +887,16 @@ private:
         vide();
         if (mot == "pn") {
             m_etat.destination = Destination::Puce;
+            m_para.pn = true;
+            m_para.pnPuce = false;
+            m_para.pnNiveau = 1;
+            m_para.pnNumero = QTextListFormat::ListDecimal;
+            m_para.pnAvant.clear();
+            m_para.pnApres.clear();
+        } else if (mot == "listtable") {
+            m_etat.destination = Destination::Listes;
+        } else if (mot == "listoverridetable") {
+            m_etat.destination = Destination::Remplacements;
         } else if (etoile || destinationIgnoree(mot)) {
             m_etat.destination = Destination::Ignoree;
         } else if (mot == "fonttbl") {
@@ -568,11 +910,7 @@ private:
             caractere(kSautDeLigne);
         } else if (mot == "tab") {
             caractere(u'\t');
-        } else if (mot == "u") {
-            caractere(static_cast<char16_t>(parametre & 0xFFFF));
-            m_aSauter = m_etat.uc;
-        } else if (mot == "uc") {
-            m_etat.uc = std::clamp(parametre, 0, 16);
+        } else if (unicode(mot, parametre)) {
         } else if (mot == "ansicpg") {
             m_pageDocument = &PageDeCode::windows(parametre);
         } else if (mot == "deff") {
@@ -607,9 +945,9 @@ private:
         } else if (mot == "row" || mot == "nestrow") {
             finDeParagraphe();
         } else if (mot == "ls") {
-            if (parametre > 0) {
-                m_para.liste = QTextListFormat::ListDisc;
-            }
+            m_para.ls = std::max(parametre, 0);
+        } else if (mot == "ilvl") {
+            m_para.niveau = std::clamp(parametre, 0, 8);
         } else if (mot == "plain") {
             m_etat.car = EtatCaracteres();
         } else if (mot == "f") {
@@ -620,6 +958,8 @@ private:
             m_etat.car.gras = actif;
         } else if (mot == "i") {
             m_etat.car.italique = actif;
+        } else if (mot == "v") {
+            m_etat.car.cache = actif;
         } else if (mot == "ul" || mot == "uld" || mot == "uldb" || mot == "uldash" || mot == "ulw" ||
                    mot == "ulth" || mot == "ulwave") {
             m_etat.car.souligne = actif;
@@ -641,6 +981,35 @@ private:
             caractere(0x201C);
         } else if (mot == "rdblquote") {
             caractere(0x201D);
+        }
+    }
+
+    // Mots d'un groupe \pn : puce ou numérotation, niveau, textes avant et après le numéro.
+    void motDePuce(const QByteArray& mot, int parametre)
+    {
+        if (mot == "pnlvlblt") {
+            m_para.pnPuce = true;
+            m_para.pnNiveau = 1;
+        } else if (mot == "pnlvlbody") {
+            m_para.pnPuce = false;
+            m_para.pnNiveau = 1;
+        } else if (mot == "pnlvl") {
+            m_para.pnPuce = false;
+            m_para.pnNiveau = std::clamp(parametre, 1, 9);
+        } else if (mot == "pndec") {
+            m_para.pnNumero = QTextListFormat::ListDecimal;
+        } else if (mot == "pnucltr") {
+            m_para.pnNumero = QTextListFormat::ListUpperAlpha;
+        } else if (mot == "pnlcltr") {
+            m_para.pnNumero = QTextListFormat::ListLowerAlpha;
+        } else if (mot == "pnucrm") {
+            m_para.pnNumero = QTextListFormat::ListUpperRoman;
+        } else if (mot == "pnlcrm") {
+            m_para.pnNumero = QTextListFormat::ListLowerRoman;
+        } else if (mot == "pntxta" || mot == "pntxtb") {
+            m_texteApres = mot == "pntxta";
+            (m_texteApres ? m_para.pnApres : m_para.pnAvant).clear();
+            m_etat.destination = Destination::TexteDePuce;
         }
     }
 
@@ -673,9 +1042,7 @@ private:
         if (const auto it = m_polices.constFind(policeCourante()); it != m_polices.constEnd()) {
             format.setFontFamilies({it->nom});
         }
-        if (m_etat.car.demiPoints > 0) {
-            format.setFontPointSize(m_etat.car.demiPoints / 2.0);
-        }
+        format.setFontPointSize(m_etat.car.demiPoints / 2.0);
         if (m_etat.car.gras) {
             format.setFontWeight(QFont::Bold);
         }
@@ -702,31 +1069,94 @@ private:
         }
     }
 
-    void vide()
+    // Écrit le texte en attente. Une moitié haute de paire de substitution en fin attend sa
+    // moitié basse, qu'un mot de contrôle sépare d'elle (\uN\uN) ; en fin de paragraphe, ou
+    // suivie d'autre chose, c'est une moitié seule (fichier abîmé) : elle devient U+FFFD.
+    void vide(bool finDeTexte = false)
     {
-        if (m_enAttente.isEmpty() || m_etat.destination != Destination::Texte) {
+        if (m_etat.destination != Destination::Texte) {
             m_enAttente.clear();
             return;
         }
-        // Une moitié de paire de substitution isolée (fichier abîmé) devient U+FFFD.
-        for (qsizetype i = 0; i < m_enAttente.size(); ++i) {
-            if (m_enAttente[i].isHighSurrogate() && i + 1 < m_enAttente.size() &&
-                m_enAttente[i + 1].isLowSurrogate()) {
+        QString texte = std::exchange(m_enAttente, QString());
+        if (!finDeTexte && !texte.isEmpty() && texte.back().isHighSurrogate()) {
+            m_enAttente = texte.back();
+            texte.chop(1);
+        }
+        if (texte.isEmpty()) {
+            return;
+        }
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            if (texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate()) {
                 ++i;
-            } else if (m_enAttente[i].isSurrogate()) {
-                m_enAttente[i] = QChar::ReplacementCharacter;
+            } else if (texte[i].isSurrogate()) {
+                texte[i] = QChar::ReplacementCharacter;
             }
         }
+        const QTextCharFormat format = formatCourant();
+        if (m_etat.car.cache) {
+            // Le texte caché d'une même forme fait une seule suite, même coupée par des mots.
+            if (!m_cache.isEmpty() && format != m_formatCache) {
+                videCache();
+            }
+            m_formatCache = format;
+            m_cache += texte;
+            return;
+        }
+        videCache();
         ouvreBloc();
-        m_curseur.insertText(m_enAttente, formatCourant());
-        m_enAttente.clear();
+        m_curseur.insertText(texte, format);
+    }
+
+    void videCache()
+    {
+        if (m_cache.isEmpty()) {
+            return;
+        }
+        ouvreBloc();
+        insereObjetCache(m_curseur, m_cache, m_formatCache);
+        m_cache.clear();
+        m_texteCacheLu = true;
     }
 
     void finDeParagraphe()
     {
+        vide(true);
+        videCache();
         ouvreBloc();
         appliqueParagraphe();
         m_blocOuvert = false;
+    }
+
+    // Forme de liste du paragraphe : la table des listes l'emporte sur \pn ; une liste \ls
+    // inconnue de la table est une liste à puces.
+    std::optional<FormeListe> formeListe() const
+    {
+        if (m_para.ls > 0) {
+            const auto remplacement = m_remplacements.constFind(m_para.ls);
+            if (remplacement != m_remplacements.constEnd()) {
+                const auto definition = m_definitions.constFind(*remplacement);
+                if (definition != m_definitions.constEnd() && m_para.niveau < definition->size()) {
+                    return formeDuNiveau(definition->at(m_para.niveau), m_para.niveau);
+                }
+            }
+            FormeListe puce;
+            puce.niveau = m_para.niveau + 1;
+            return puce;
+        }
+        if (!m_para.pn) {
+            return std::nullopt;
+        }
+        FormeListe forme;
+        forme.niveau = m_para.pnNiveau;
+        if (m_para.pnPuce) {
+            forme.style = styleDePuce(m_para.pnAvant.isEmpty() ? QChar(kDisque) : m_para.pnAvant.front());
+        } else {
+            forme.style = m_para.pnNumero;
+            forme.avant = m_para.pnAvant;
+            forme.apres = m_para.pnApres;
+        }
+        return forme;
     }
 
     void appliqueParagraphe()
@@ -748,20 +1178,43 @@ private:
         }
         m_curseur.setBlockFormat(format);
         const QTextBlock bloc = m_curseur.block();
-        if (m_para.liste != QTextListFormat::ListStyleUndefined) {
-            if (m_liste != nullptr && m_liste->format().style() == m_para.liste) {
-                m_liste->add(bloc);
-            } else {
-                QTextListFormat formatListe;
-                formatListe.setStyle(m_para.liste);
-                m_liste = m_curseur.createList(formatListe);
+        // Le nouveau bloc hérite de la liste du précédent : on l'en retire.
+        if (QTextList* liste = bloc.textList()) {
+            liste->remove(bloc);
+        }
+        // Les listes \ls se suivent à travers les paragraphes ordinaires ; celles de \pn, non.
+        const int source = m_para.ls;
+        const std::optional<FormeListe> forme = formeListe();
+        if (!forme) {
+            m_listes.removeIf([](const ListeOuverte& l) { return l.source == 0; });
+            return;
+        }
+        // Un élément referme les niveaux plus profonds de sa liste : leur numérotation repart.
+        m_listes.removeIf(
+            [&](const ListeOuverte& l) { return l.source == source && l.forme.niveau > forme->niveau; });
+        const auto ouverte = std::find_if(m_listes.begin(), m_listes.end(), [&](const ListeOuverte& l) {
+            return l.source == source && l.forme.niveau == forme->niveau;
+        });
+        if (ouverte != m_listes.end() && ouverte->forme == *forme) {
+            ouverte->liste->add(bloc);
+            return;
+        }
+        QTextListFormat formatListe;
+        formatListe.setStyle(forme->style);
+        formatListe.setIndent(forme->niveau);
+        if (!estPuce(forme->style)) {
+            if (!forme->avant.isEmpty()) {
+                formatListe.setNumberPrefix(forme->avant);
             }
+            if (forme->apres != QLatin1String(".")) {
+                formatListe.setNumberSuffix(forme->apres);
+            }
+        }
+        QTextList* liste = m_curseur.createList(formatListe);
+        if (ouverte != m_listes.end()) {
+            *ouverte = {source, *forme, liste};
         } else {
-            // Le nouveau bloc hérite de la liste du précédent : on l'en retire.
-            if (QTextList* liste = bloc.textList()) {
-                liste->remove(bloc);
-            }
-            m_liste = nullptr;
+            m_listes.append({source, *forme, liste});
         }
     }
 
@@ -792,7 +1245,22 @@ private:
     int m_aSauter = 0;
     bool m_etoile = false;
     bool m_blocOuvert = true;
-    QTextList* m_liste = nullptr;
+    bool m_texteCacheLu = false;
+    QString m_cache;
+    QTextCharFormat m_formatCache;
+    // Table des listes : définitions par \listid, et \lsN vers \listid.
+    QList<NiveauListe> m_definition;
+    QMap<int, QList<NiveauListe>> m_definitions;
+    QMap<int, int> m_remplacements;
+    int m_idListe = 0;
+    bool m_texteApres = false;
+    struct ListeOuverte
+    {
+        int source; // \lsN, 0 pour \pn
+        FormeListe forme;
+        QTextList* liste;
+    };
+    QList<ListeOuverte> m_listes;
 };
 
 } // namespace
@@ -808,6 +1276,12 @@ bool LitRtf(const QByteArray& rtf, QTextDocument& document)
     document.clear();
     Lecteur lecteur(rtf, document);
     const bool complet = lecteur.lis();
+    // Après la lecture seulement : une mise en page présente se referait à chaque insertion.
+    if (lecteur.texteCacheLu()) {
+        PrepareTexteCache(document);
+    }
     document.setUndoRedoEnabled(annulation);
     return complet;
 }
+
+#include "Rtf.moc"

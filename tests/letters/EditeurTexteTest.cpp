@@ -6,13 +6,19 @@
 #include "support/TestFichiers.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -45,6 +51,8 @@ int nombre(const DialoguesScript& script, DialoguesScript::Genre genre)
 
 QString relu(const QString& chemin)
 {
+    if (!QFile::exists(chemin))
+        return QStringLiteral("<absent>");
     QTextDocument document;
     LitRtf(contenu(chemin), document);
     return document.toPlainText();
@@ -135,8 +143,7 @@ TEST(EditeurTexte, LaQuestionDeFermetureEstPoseeUneFois)
 
     // Case de fermeture, réponse Oui : écrit sous le nom du dialogue, sans l'ouvrir.
     script.oublieAppels();
-    editeur.setDialogueEnregistrement(folder.path(QStringLiteral("courriers")),
-                                      QStringLiteral("courriers/x.rtf"));
+    editeur.setDialogueEnregistrement(folder.path(QStringLiteral("courriers")), QStringLiteral("x.rtf"));
     editeur.texte()->setPlainText(QStringLiteral("Lettre"));
     editeur.show();
     script.repond(true);
@@ -152,7 +159,10 @@ TEST(EditeurTexte, ImprimerDepuisLaBarreMarqueEtFerme)
     DialoguesScript script;
     TForm5 editeur;
     int impressions = 0;
-    editeur.setImpression([&impressions](QTextDocument&) { ++impressions; });
+    editeur.setImpression([&impressions](QTextDocument&) {
+        ++impressions;
+        return true;
+    });
     editeur.show();
     script.repond(false);
     bouton(editeur, "Imprimer")->click();
@@ -327,6 +337,225 @@ TEST(EditeurTexte, PoliceMontreeALOuvertureEtPoliceChoisie)
     emit liste->activated(liste->currentIndex());
     EXPECT_EQ(zone->document()->defaultFont().family(), QStringLiteral("Liberation Mono"));
     courrier.hide();
+}
+
+TEST(EditeurTexte, LaMarqueNeSuitQuUnEnregistrementReussi)
+{
+    TestAppFolder folder;
+    DialoguesScript script;
+    TForm5 editeur;
+    editeur.texte()->setPlainText(QStringLiteral("Lettre"));
+    // Dossier absent : l'écriture sans dialogue échoue, puis le dialogue est abandonné.
+    editeur.setDialogueEnregistrement(folder.path(QStringLiteral("absent")), QStringLiteral("lettre.rtf"));
+    editeur.show();
+    script.repond(true);
+    script.choisit(QString());
+    editeur.close();
+    EXPECT_FALSE(editeur.isVisible());
+    EXPECT_EQ(nombre(script, DialoguesScript::Genre::Enregistrer), 1);
+    EXPECT_FALSE(editeur.imprimeOuEnregistre());
+
+    // Le nom choisi au dialogue ne s'écrit pas non plus : message en français, pas de marque.
+    script.oublieAppels();
+    editeur.show();
+    script.repond(true);
+    const QString impossible = folder.path(QStringLiteral("absent/sous/lettre.rtf"));
+    script.choisit(impossible);
+    editeur.close();
+    ASSERT_EQ(script.appels().size(), 3);
+    EXPECT_EQ(script.appels().at(2).genre, DialoguesScript::Genre::Erreur);
+    EXPECT_EQ(script.appels().at(2).texte, QStringLiteral("Impossible d'enregistrer le fichier « ") +
+                                               impossible + QStringLiteral(" » : son dossier n'existe pas."));
+    EXPECT_FALSE(editeur.imprimeOuEnregistre());
+
+    // Une impression qui échoue ne marque pas non plus.
+    editeur.setImpression([](QTextDocument&) { return false; });
+    editeur.show();
+    script.repond(false);
+    bouton(editeur, "Imprimer")->click();
+    EXPECT_FALSE(editeur.isVisible());
+    EXPECT_FALSE(editeur.imprimeOuEnregistre());
+}
+
+TEST(EditeurTexte, LeNomProposeSEnregistreDansLeDossierDesCourriers)
+{
+    TestAppFolder folder;
+    DialoguesScript script;
+    TForm5 editeur;
+    editeur.texte()->setPlainText(QStringLiteral("Lettre proposée"));
+    const QString dossier = folder.path(QStringLiteral("courriers/"));
+    editeur.setDialogueEnregistrement(dossier, QStringLiteral("Café moulu DJ .rtf"));
+
+    // Le dialogue s'ouvre dans le dossier, sur le nom seul.
+    script.choisit(QString());
+    declenche(editeur, QStringLiteral("&Enregistrer sous"));
+    ASSERT_EQ(script.appels().size(), 1);
+    EXPECT_EQ(script.appels().first().dossier, dossier);
+    EXPECT_EQ(script.appels().first().nomPropose, QStringLiteral("Café moulu DJ .rtf"));
+
+    // À la fermeture, la lettre s'écrit sous ce nom dans ce dossier, quel que soit le dossier courant.
+    QDir::setCurrent(QDir::tempPath());
+    editeur.show();
+    script.repond(true);
+    editeur.close();
+    EXPECT_EQ(relu(folder.path(QStringLiteral("courriers/Café moulu DJ .rtf"))),
+              QStringLiteral("Lettre proposée"));
+    EXPECT_TRUE(editeur.imprimeOuEnregistre());
+}
+
+TEST(EditeurTexte, FermetureDUnEditeurJamaisMontre)
+{
+    TestAppFolder folder;
+    DialoguesScript script;
+    TForm5 editeur;
+    editeur.texte()->setPlainText(QStringLiteral("Imprimée directement"));
+    editeur.setDialogueEnregistrement(folder.path(QStringLiteral("courriers/")),
+                                      QStringLiteral("direct.rtf"));
+    script.repond(true);
+    editeur.Quitter1Click();
+    EXPECT_EQ(nombre(script, DialoguesScript::Genre::Question), 1);
+    EXPECT_TRUE(editeur.imprimeOuEnregistre());
+    EXPECT_EQ(relu(folder.path(QStringLiteral("courriers/direct.rtf"))),
+              QStringLiteral("Imprimée directement"));
+    EXPECT_FALSE(editeur.isVisible());
+}
+
+TEST(EditeurTexte, CtrlAAnnuleAuLieuDeToutSelectionner)
+{
+    DialoguesScript script;
+    TForm5 editeur;
+    editeur.show();
+    QApplication::setActiveWindow(&editeur);
+    QTextEdit* zone = editeur.texte();
+    zone->setFocus();
+    QTest::keyClicks(zone, QStringLiteral("Bonjour"));
+    ASSERT_EQ(zone->toPlainText(), QStringLiteral("Bonjour"));
+    QTest::keyClick(zone, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(zone->textCursor().hasSelection());
+    EXPECT_EQ(zone->toPlainText(), QString());
+    // Ctrl+S sélectionne tout, comme le dit le menu.
+    zone->setPlainText(QStringLiteral("Madame"));
+    QTest::keyClick(zone, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(zone->textCursor().selectedText(), QStringLiteral("Madame"));
+}
+
+TEST(EditeurTexte, LesBoitesDePoliceMontrentLaPoliceDuTexteAuCurseur)
+{
+    DialoguesScript script;
+    TForm5 editeur;
+    editeur.setPoliceInitiale(QStringLiteral("14"), QStringLiteral("Liberation Serif"));
+    editeur.show();
+    QApplication::setActiveWindow(&editeur);
+    QTextEdit* zone = editeur.texte();
+    auto* nom = editeur.findChild<QComboBox*>(QStringLiteral("Fontname"));
+    auto* taille = editeur.findChild<QLineEdit*>(QStringLiteral("FontSize"));
+    auto* fleches = editeur.findChild<QSpinBox*>(QStringLiteral("UpDown1"));
+    EXPECT_EQ(taille->text(), QStringLiteral("14"));
+    EXPECT_EQ(fleches->value(), 14);
+
+    // Le texte tapé dans l'éditeur vide est écrit dans la police que montrent les boîtes.
+    zone->setFocus();
+    QTest::keyClicks(zone, QStringLiteral("Bonjour"));
+    QTextDocument relu;
+    LitRtf(EcritRtf(*zone->document()), relu);
+    QTextCursor lu(&relu);
+    lu.setPosition(2);
+    EXPECT_EQ(lu.charFormat().fontFamilies().toStringList(), QStringList(QStringLiteral("Liberation Serif")));
+    EXPECT_EQ(lu.charFormat().fontPointSize(), 14);
+
+    // Sur un texte d'une autre police, les boîtes la montrent, sans rien changer au texte.
+    QTextCursor fin(zone->document());
+    fin.movePosition(QTextCursor::End);
+    QTextCharFormat petit;
+    petit.setFontFamilies({QStringLiteral("Liberation Mono")});
+    petit.setFontPointSize(9);
+    fin.insertText(QStringLiteral(" petit"), petit);
+    zone->setTextCursor(fin);
+    EXPECT_EQ(taille->text(), QStringLiteral("9"));
+    EXPECT_EQ(fleches->value(), 9);
+    EXPECT_EQ(nom->currentText(), QStringLiteral("Liberation Mono"));
+    QTextCursor debut(zone->document());
+    debut.setPosition(2);
+    zone->setTextCursor(debut);
+    EXPECT_EQ(taille->text(), QStringLiteral("14"));
+    EXPECT_EQ(nom->currentText(), QStringLiteral("Liberation Serif"));
+    fin.setPosition(zone->document()->characterCount() - 2);
+    EXPECT_EQ(fin.charFormat().fontPointSize(), 9);
+
+    // Une taille tapée fait suivre les flèches.
+    taille->setText(QStringLiteral("18"));
+    EXPECT_EQ(fleches->value(), 18);
+    EXPECT_EQ(zone->textCursor().charFormat().fontPointSize(), 18);
+    EXPECT_TRUE(script.appels().isEmpty());
+}
+
+// Texte visible et textes cachés d'un document.
+std::pair<QString, QStringList> visibleEtCache(const QTextDocument& document)
+{
+    std::pair<QString, QStringList> resultat;
+    for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
+        for (auto it = bloc.begin(); !it.atEnd(); ++it) {
+            const QString cache = TexteCache(it.fragment().charFormat());
+            if (cache.isEmpty())
+                resultat.first += it.fragment().text();
+            else
+                resultat.second << cache;
+        }
+    }
+    return resultat;
+}
+
+TEST(EditeurTexte, LeTexteCacheResteCacheEtSeReecrit)
+{
+    TestAppFolder folder;
+    DialoguesScript script;
+    TForm5 editeur;
+    editeur.show();
+    QApplication::setActiveWindow(&editeur);
+    const QString chemin = folder.path(QStringLiteral("courriers/cache.rtf"));
+    ecrit(chemin, "{\\rtf1\\ansi Madame{\\v  note \\u-10179?\\u-8704?}, bonjour\\par}");
+    script.choisit(chemin);
+    declenche(editeur, QStringLiteral("&Ouvrir"));
+    QTextEdit* zone = editeur.texte();
+    ASSERT_EQ(visibleEtCache(*zone->document()),
+              std::pair(QStringLiteral("Madame, bonjour"), QStringList(QStringLiteral(" note 😀"))));
+
+    // Sans largeur dans la zone : la virgule suit "Madame" comme si rien n'était entre eux.
+    const QTextLine ligne = zone->document()->firstBlock().layout()->lineAt(0);
+    EXPECT_DOUBLE_EQ(ligne.cursorToX(6), ligne.cursorToX(7));
+
+    // "Maj" sur tout le paragraphe change le texte visible, pas le caché.
+    zone->selectAll();
+    bouton(editeur, "Upper")->click();
+    EXPECT_EQ(visibleEtCache(*zone->document()),
+              std::pair(QStringLiteral("MADAME, BONJOUR"), QStringList(QStringLiteral(" note 😀"))));
+
+    // Ce qu'on tape juste après n'est pas caché.
+    QTextCursor apres(zone->document());
+    apres.setPosition(7);
+    zone->setTextCursor(apres);
+    zone->setFocus();
+    QTest::keyClicks(zone, QStringLiteral("X"));
+    EXPECT_EQ(visibleEtCache(*zone->document()),
+              std::pair(QStringLiteral("MADAMEX, BONJOUR"), QStringList(QStringLiteral(" note 😀"))));
+
+    // Copié puis collé, il reste caché.
+    zone->selectAll();
+    declenche(editeur, QStringLiteral("&Copier"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("MADAMEX, BONJOUR"));
+    zone->moveCursor(QTextCursor::End);
+    declenche(editeur, QStringLiteral("Coller"));
+    EXPECT_EQ(visibleEtCache(*zone->document()),
+              std::pair(QStringLiteral("MADAMEX, BONJOURMADAMEX, BONJOUR"),
+                        QStringList({QStringLiteral(" note 😀"), QStringLiteral(" note 😀")})));
+    zone->undo();
+
+    script.choisit(chemin);
+    declenche(editeur, QStringLiteral("&Enregistrer sous"));
+    QTextDocument relu;
+    LitRtf(contenu(chemin), relu);
+    EXPECT_EQ(visibleEtCache(relu),
+              std::pair(QStringLiteral("MADAMEX, BONJOUR"), QStringList(QStringLiteral(" note 😀"))));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "letters/RtfDeTest.h"
 
+#include "main/letters/Rtf.h"
+
 #include <QFile>
 #include <QFont>
 #include <QTextBlock>
@@ -13,13 +15,19 @@ QString decrit(const QTextDocument& document)
     for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
         const QTextBlockFormat fb = bloc.blockFormat();
         const QTextList* liste = bloc.textList();
+        // Une liste se décrit par son style, son niveau et la marque de l'élément ("2.", "b)").
+        const QString elementDeListe = liste != nullptr ? QStringLiteral("%1/%2 \"%3\"")
+                                                              .arg(int(liste->format().style()))
+                                                              .arg(liste->format().indent())
+                                                              .arg(liste->itemText(bloc))
+                                                        : QStringLiteral("0");
         sortie += QStringLiteral("[align=%1 fi=%2 li=%3 ri=%4 liste=%5 sb=%6 sa=%7 sl=%8/%9]")
                       .arg(int(fb.alignment() &
                                (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)))
                       .arg(fb.textIndent())
                       .arg(fb.leftMargin())
                       .arg(fb.rightMargin())
-                      .arg(liste != nullptr ? int(liste->format().style()) : 0)
+                      .arg(elementDeListe)
                       .arg(fb.topMargin())
                       .arg(fb.bottomMargin())
                       .arg(fb.lineHeightType())
@@ -46,7 +54,9 @@ QString decrit(const QTextDocument& document)
                 sortie += attributs;
                 derniere = attributs;
             }
-            sortie += fragment.text();
+            // Le texte caché se lit dans le format de son caractère objet.
+            const QString cache = TexteCache(fc);
+            sortie += cache.isEmpty() ? fragment.text() : QStringLiteral("[caché : %1]").arg(cache);
         }
         sortie += QLatin1Char('\n');
     }

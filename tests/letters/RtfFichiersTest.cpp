@@ -86,6 +86,50 @@ void composeLettre(QTextDocument& document)
     c.insertText(QStringLiteral("Zoé Lefèvre"), signature);
 }
 
+// Listes numérotées et imbriquées, caractères hors du plan de base, texte caché. Les retraits
+// des éléments sont ceux des niveaux de notre table des listes, que LibreOffice écrit ensuite
+// sur chaque paragraphe.
+void composeListes(QTextDocument& document)
+{
+    document.setDefaultFont(QFont(QStringLiteral("Times New Roman"), 12));
+    const QTextCharFormat times = police(QStringLiteral("Times New Roman"), 12);
+    QTextCursor c(&document);
+    c.insertText(QStringLiteral("Pièces jointes 😀 :"), times);
+    const auto element = [&](QTextList* liste, const QString& texte) {
+        c.insertBlock();
+        paragraphe(c, Qt::AlignLeft, -18, 18 + 18 * liste->format().indent());
+        liste->add(c.block());
+        c.insertText(texte, times);
+    };
+    const auto nouvelle = [&](QTextListFormat::Style style, int niveau, const QString& suffixe = {}) {
+        c.insertBlock();
+        paragraphe(c, Qt::AlignLeft, -18, 18 + 18 * niveau);
+        QTextListFormat lf;
+        lf.setStyle(style);
+        lf.setIndent(niveau);
+        if (!suffixe.isEmpty()) {
+            lf.setNumberSuffix(suffixe);
+        }
+        return c.createList(lf);
+    };
+    QTextList* chiffres = nouvelle(QTextListFormat::ListDecimal, 1);
+    c.insertText(QStringLiteral("le ticket de caisse 🧾"), times);
+    QTextList* lettres = nouvelle(QTextListFormat::ListLowerAlpha, 2, QStringLiteral(")"));
+    c.insertText(QStringLiteral("l'original"), times);
+    element(lettres, QStringLiteral("une copie"));
+    element(chiffres, QStringLiteral("le code-barres 𝄞"));
+    nouvelle(QTextListFormat::ListUpperRoman, 1);
+    c.insertText(QStringLiteral("autre liste"), times);
+    nouvelle(QTextListFormat::ListCircle, 2);
+    c.insertText(QStringLiteral("rond"), times);
+    c.insertBlock();
+    // Un format de paragraphe neuf sort le paragraphe de la liste.
+    paragraphe(c, Qt::AlignLeft);
+    c.insertText(QStringLiteral("Référence "), times);
+    InsereTexteCache(c, QStringLiteral("ODR-2026-42 🇫🇷"), times);
+    c.insertText(QStringLiteral(" visible"), times);
+}
+
 TEST(FichiersRtf, LettreEcriteParLibreOffice)
 {
     QTextDocument attendu;
@@ -95,17 +139,28 @@ TEST(FichiersRtf, LettreEcriteParLibreOffice)
     EXPECT_EQ(decrit(lu).toStdString(), decrit(attendu).toStdString());
 }
 
-// lettre-kalvo.rtf est ce que nous écrivons aujourd'hui : si l'écriture change, la
-// conversion par LibreOffice est à refaire (voir fichiers/LISEZMOI).
+// lettre-kalvo.rtf et listes-kalvo.rtf sont ce que nous écrivons aujourd'hui : si l'écriture
+// change, la conversion par LibreOffice est à refaire (voir fichiers/LISEZMOI).
 TEST(FichiersRtf, NotreLettreRelueParLibreOffice)
 {
-    QTextDocument lettre;
-    composeLettre(lettre);
-    EXPECT_EQ(EcritRtf(lettre).toStdString(), fichierRtf("lettre-kalvo.rtf").toStdString());
+    const struct
+    {
+        void (*compose)(QTextDocument&);
+        const char* ecrit;
+        const char* reenregistre;
+    } lettres[] = {
+        {composeLettre, "lettre-kalvo.rtf", "lettre-kalvo-reenregistree-par-libreoffice.rtf"},
+        {composeListes, "listes-kalvo.rtf", "listes-kalvo-reenregistre-par-libreoffice.rtf"},
+    };
+    for (const auto& [compose, ecrit, reenregistre] : lettres) {
+        QTextDocument lettre;
+        compose(lettre);
+        EXPECT_EQ(EcritRtf(lettre).toStdString(), fichierRtf(ecrit).toStdString());
 
-    QTextDocument relu;
-    LitRtf(fichierRtf("lettre-kalvo-reenregistree-par-libreoffice.rtf"), relu);
-    EXPECT_EQ(decrit(relu).toStdString(), decrit(lettre).toStdString());
+        QTextDocument relu;
+        LitRtf(fichierRtf(reenregistre), relu);
+        EXPECT_EQ(decrit(relu).toStdString(), decrit(lettre).toStdString()) << reenregistre;
+    }
 }
 
 } // namespace

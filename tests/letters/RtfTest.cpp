@@ -2,11 +2,13 @@
 
 #include "letters/RtfDeTest.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFont>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 #include <functional>
 #include <gtest/gtest.h>
@@ -87,6 +89,57 @@ const CasAllerRetour kCas[] = {
          c.insertBlock();
          liste->remove(c.block());
          insere(c, QStringLiteral("Après"));
+     }},
+    {"listes_numerotees_et_imbriquees",
+     [](QTextCursor& c) {
+         insere(c, QStringLiteral("Pièces :"));
+         const auto element = [&c](QTextList* liste, const QString& texte) {
+             c.insertBlock();
+             liste->add(c.block());
+             insere(c, texte);
+         };
+         const auto nouvelle = [&c](QTextListFormat::Style style, int niveau, const QString& texte,
+                                    const QString& suffixe = {}) {
+             c.insertBlock();
+             QTextListFormat lf;
+             lf.setStyle(style);
+             lf.setIndent(niveau);
+             if (!suffixe.isEmpty()) {
+                 lf.setNumberSuffix(suffixe);
+             }
+             QTextList* liste = c.createList(lf);
+             insere(c, texte);
+             return liste;
+         };
+         QTextList* chiffres = nouvelle(QTextListFormat::ListDecimal, 1, QStringLiteral("ticket"));
+         QTextList* lettres = nouvelle(QTextListFormat::ListLowerAlpha, 2, QStringLiteral("original"));
+         element(lettres, QStringLiteral("copie"));
+         nouvelle(QTextListFormat::ListUpperRoman, 3, QStringLiteral("recto"));
+         element(chiffres, QStringLiteral("code-barres"));
+         nouvelle(QTextListFormat::ListCircle, 2, QStringLiteral("découpé"));
+         nouvelle(QTextListFormat::ListSquare, 3, QStringLiteral("collé"));
+         element(chiffres, QStringLiteral("RIB"));
+         c.insertBlock();
+         c.currentList()->remove(c.block());
+         insere(c, QStringLiteral("Ensuite :"));
+         QTextList* majuscules =
+             nouvelle(QTextListFormat::ListUpperAlpha, 1, QStringLiteral("un"), QStringLiteral(")"));
+         element(majuscules, QStringLiteral("deux"));
+         nouvelle(QTextListFormat::ListLowerRoman, 1, QStringLiteral("autre liste"));
+     }},
+    {"texte_cache",
+     [](QTextCursor& c) {
+         insere(c, QStringLiteral("Visible "));
+         QTextCharFormat gras;
+         gras.setFontWeight(QFont::Bold);
+         InsereTexteCache(c, QStringLiteral("réf. 12\\{x}\t😀"), gras);
+         insere(c, QStringLiteral(" suite"));
+         InsereTexteCache(c, QStringLiteral("fin cachée"), QTextCharFormat());
+     }},
+    {"hors_du_plan_de_base",
+     [](QTextCursor& c) {
+         insere(c, QStringLiteral("Merci 😀, drapeau 🇫🇷, clé 𝄞 et ") + QString::fromUcs4(U"\U0010FFFD"));
+         insere(c, QStringLiteral(" 🎵 en gras"), [](QTextCharFormat& f) { f.setFontWeight(QFont::Bold); });
      }},
     {"gras_italique_souligne",
      [](QTextCursor& c) {
@@ -194,6 +247,180 @@ QTextCharFormat formatA(QTextDocument& document, int bloc, int position)
     QTextCursor curseur(&document);
     curseur.setPosition(b.position() + position + 1);
     return curseur.charFormat();
+}
+
+// Paires de substitution (caractères au-delà du plan de base) sous leurs formes : la nôtre (\uN
+// signés), celle de LibreOffice (\uc0 entre les deux moitiés), non signée ; une moitié seule
+// devient U+FFFD.
+TEST(LectureRtf, CaracteresAuDelaDuPlanDeBase)
+{
+    const QString sourire = QStringLiteral("😀");
+    const struct
+    {
+        const char* rtf;
+        QString texte;
+    } cas[] = {
+        {"{\\rtf1\\ansi\\uc1 a\\u-10179?\\u-8704?b}", QStringLiteral("a") + sourire + QStringLiteral("b")},
+        {"{\\rtf1\\ansi a\\uc0\\u55357\\uc1\\u56832\\'3fb}",
+         QStringLiteral("a") + sourire + QStringLiteral("b")},
+        {"{\\rtf1\\ansi a\\u55357?\\u56832?b\\par}", QStringLiteral("a") + sourire + QStringLiteral("b")},
+        {"{\\rtf1\\ansi {\\b\\u55356?\\u56811?\\u55356?\\u56823?}}", QStringLiteral("🇫🇷")},
+        {"{\\rtf1\\ansi a\\u55357?b\\u56832?c}", QStringLiteral("a\uFFFDb\uFFFDc")},
+        {"{\\rtf1\\ansi a\\u55357?\\par b}", QStringLiteral("a\uFFFD\nb")},
+        {"{\\rtf1\\ansi a\\u55357?\\u55357?\\u56832?}", QStringLiteral("a\uFFFD") + sourire},
+    };
+    for (const auto& [rtf, texte] : cas) {
+        QTextDocument document;
+        LitRtf(QByteArray(rtf), document);
+        EXPECT_EQ(document.toPlainText(), texte) << rtf;
+    }
+}
+
+QString el(QTextListFormat::Style style, int niveau, const QString& marque, const QString& texte)
+{
+    return QStringLiteral("%1/%2 \"%3\" %4").arg(int(style)).arg(niveau).arg(marque, texte);
+}
+
+QString el(QTextListFormat::Style style, int niveau, const char* marque, const char* texte)
+{
+    return el(style, niveau, QString::fromUtf8(marque), QString::fromUtf8(texte));
+}
+
+QString horsListe(const QString& texte)
+{
+    return QStringLiteral("hors liste ") + texte;
+}
+
+QString horsListe(const char* texte)
+{
+    return horsListe(QString::fromUtf8(texte));
+}
+
+// Listes à puces et numérotées, imbriquées, sous les trois formes qu'on rencontre.
+TEST(LectureRtf, ListesNumeroteesEtNiveaux)
+{
+    const struct
+    {
+        const char* nom;
+        QByteArray rtf;
+        QStringList attendu; // style/niveau "marque" texte, par paragraphe
+    } cas[] = {
+        {"table de listes (LibreOffice, Word)",
+         QByteArrayLiteral(
+             "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1"
+             "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext "
+             "\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
+             "{\\listlevel\\levelnfc4{\\leveltext \\'02\\'01);}{\\levelnumbers\\'01;}\\fi-360\\li1080}"
+             "{\\listlevel\\levelnfc23{\\leveltext \\'01\\u9702 ?;}{\\levelnumbers;}\\fi-360\\li1440}"
+             "\\listid7}"
+             "{\\list\\listtemplateid2{\\listlevel\\levelnfc2{\\leveltext \\'03(\\'00);}}\\listid9}}"
+             "{\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}"
+             "{\\listoverride\\listid9\\listoverridecount0\\ls2}}\n"
+             "{\\listtext 1.\\tab}\\pard\\ls1\\ilvl0 un\\par\n"
+             "{\\listtext a)\\tab}\\pard\\ls1\\ilvl1 un a\\par\n"
+             "{\\listtext \\u9702?\\tab}\\pard\\ls1\\ilvl2 puce\\par\n"
+             "{\\listtext b)\\tab}\\pard\\ls1\\ilvl1 un b\\par\n"
+             "{\\listtext 2.\\tab}\\pard\\ls1\\ilvl0 deux\\par\n"
+             "{\\listtext a)\\tab}\\pard\\ls1\\ilvl1 deux a\\par\n"
+             "\\pard entre\\par\n"
+             "{\\listtext 3.\\tab}\\pard\\ls1\\ilvl0 trois\\par\n"
+             "{\\listtext (i)\\tab}\\pard\\ls2\\ilvl0 autre\\par}"),
+         {el(QTextListFormat::ListDecimal, 1, "1.", "un"),
+          el(QTextListFormat::ListLowerAlpha, 2, "a)", "un a"),
+          el(QTextListFormat::ListCircle, 3, "", "puce"),
+          el(QTextListFormat::ListLowerAlpha, 2, "b)", "un b"),
+          el(QTextListFormat::ListDecimal, 1, "2.", "deux"),
+          el(QTextListFormat::ListLowerAlpha, 2, "a)", "deux a"), horsListe("entre"),
+          el(QTextListFormat::ListDecimal, 1, "3.", "trois"),
+          el(QTextListFormat::ListLowerRoman, 1, "(i)", "autre")}},
+        {"\\pn des anciens traitements de texte",
+         QByteArrayLiteral("{\\rtf1\\ansi "
+                           "{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}un\\par "
+                           "{\\pntext 2.\\tab}deux\\par "
+                           "\\pard{\\pntext A)\\tab}{\\*\\pn\\pnlvl2\\pnucltr{\\pntxta )}}sous\\par "
+                           "\\pard{\\pntext I.\\tab}{\\*\\pn\\pnlvl3\\pnucrm{\\pntxta .}}plus bas\\par "
+                           "\\pard{\\pntext o\\tab}{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb o}}rond\\par "
+                           "\\pard{\\pntext a.\\tab}{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta .}}lettre\\par}"),
+         {el(QTextListFormat::ListDecimal, 1, "1.", "un"), el(QTextListFormat::ListDecimal, 1, "2.", "deux"),
+          el(QTextListFormat::ListUpperAlpha, 2, "A)", "sous"),
+          el(QTextListFormat::ListUpperRoman, 3, "I.", "plus bas"),
+          el(QTextListFormat::ListCircle, 1, "", "rond"),
+          el(QTextListFormat::ListLowerAlpha, 1, "a.", "lettre")}},
+    };
+    for (const auto& [nom, rtf, attendu] : cas) {
+        QTextDocument document;
+        LitRtf(rtf, document);
+        QStringList lu;
+        for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
+            const QTextList* liste = bloc.textList();
+            if (liste == nullptr) {
+                lu << horsListe(bloc.text());
+                continue;
+            }
+            const QTextListFormat::Style style = liste->format().style();
+            const bool puce = style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+                              style == QTextListFormat::ListSquare;
+            lu << el(style, liste->format().indent(), puce ? QString() : liste->itemText(bloc), bloc.text());
+        }
+        EXPECT_EQ(lu.join(QLatin1Char('\n')).toStdString(), attendu.join(QLatin1Char('\n')).toStdString())
+            << nom;
+    }
+}
+
+// Le texte caché ne se voit pas : la ligne a la largeur du seul texte visible ; il se réécrit
+// tel quel, avec sa mise en forme.
+TEST(LectureRtf, TexteCacheInvisibleEtGarde)
+{
+    QTextDocument document;
+    LitRtf(QByteArrayLiteral(
+               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Avant{\\v  cach\\'e9 {\\b gras}\\v0 }apr\\'e8s"
+               "\\v  fin\\par}"),
+           document);
+    QStringList caches;
+    QString visible;
+    for (auto it = document.firstBlock().begin(); !it.atEnd(); ++it) {
+        const QString cache = TexteCache(it.fragment().charFormat());
+        if (cache.isEmpty()) {
+            visible += it.fragment().text();
+        } else {
+            caches << cache;
+        }
+    }
+    EXPECT_EQ(visible, QStringLiteral("Avantaprès"));
+    EXPECT_EQ(caches,
+              QStringList({QStringLiteral(" caché "), QStringLiteral("gras"), QStringLiteral(" fin")}));
+
+    QTextDocument temoin;
+    QTextCursor c(&temoin);
+    QTextCharFormat arial;
+    arial.setFontFamilies({QStringLiteral("Arial")});
+    arial.setFontPointSize(12);
+    // Deux morceaux : la crénage ne passe pas d'un format à l'autre, caché ou non.
+    c.insertText(QStringLiteral("Avant"), arial);
+    arial.setProperty(QTextFormat::UserProperty + 7, true);
+    c.insertText(QStringLiteral("après"), arial);
+    const auto largeur = [](QTextDocument& d) {
+        d.setTextWidth(2000);
+        d.documentLayout();
+        return d.firstBlock().layout()->lineAt(0).naturalTextWidth();
+    };
+    EXPECT_DOUBLE_EQ(largeur(document), largeur(temoin));
+
+    QTextDocument relu;
+    LitRtf(EcritRtf(document), relu);
+    EXPECT_EQ(decrit(relu).toStdString(), decrit(document).toStdString());
+}
+
+TEST(LectureRtf, SansTailleLeTexteEstEnDouzePoints)
+{
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    LitRtf(QByteArrayLiteral(
+               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}} d\\'e9faut {\\fs20 dix} {\\plain remis}\\par}"),
+           document);
+    EXPECT_EQ(formatA(document, 0, 0).fontPointSize(), 12);
+    EXPECT_EQ(formatA(document, 0, 8).fontPointSize(), 10);
+    EXPECT_EQ(formatA(document, 0, 13).fontPointSize(), 12);
 }
 
 // Forme des anciens traitements de texte : \pn pour les puces, \*\generator, couleurs.
@@ -353,9 +580,13 @@ TEST(RobustesseRtf, ToutesLesTroncaturesDonnentUnDebutDuTexte)
                 EXPECT_LT(longueur, 5);
                 continue;
             }
-            // Le dernier caractère peut venir d'un paramètre \uN coupé.
+            // Le dernier caractère peut venir d'un paramètre \uN coupé, et la moitié de paire de
+            // substitution qui le précède n'est plus alors qu'une moitié seule (U+FFFD).
             QString texte = document.toRawText();
             texte.chop(1);
+            if (texte.endsWith(QChar::ReplacementCharacter)) {
+                texte.chop(1);
+            }
             EXPECT_TRUE(texteComplet.startsWith(texte))
                 << "longueur " << longueur << " : " << texte.toStdString();
         }

@@ -504,12 +504,13 @@ TEST_F(OngletProduitsTest, SauveCourrierProposeDossierEtNomDeLaLettre)
     ASSERT_NE(courriers, nullptr);
     courriers->SauveCourrier(*fenetres.Form5);
     // Les 25 premiers caractères, sans ":", « " » ni "/".
-    EXPECT_EQ(fenetres.Form5->nomDialogue(), QStringLiteral("courriers/Cafetière  ExpressoDuo ZL .rtf"));
+    // Le nom seul : le dialogue s'ouvre déjà dans le dossier des courriers.
+    EXPECT_EQ(fenetres.Form5->nomDialogue(), QStringLiteral("Cafetière  ExpressoDuo ZL .rtf"));
 
     script.choisit(QString());
     fenetres.Form5->Enregistrersous1Click();
     EXPECT_EQ(script.appels().last().dossier, folder.path(QStringLiteral("courriers/")));
-    EXPECT_EQ(script.appels().last().nomPropose, QStringLiteral("courriers/Cafetière  ExpressoDuo ZL .rtf"));
+    EXPECT_EQ(script.appels().last().nomPropose, QStringLiteral("Cafetière  ExpressoDuo ZL .rtf"));
 }
 
 TEST_F(OngletProduitsTest, LaFenetreDeFicheMontreLaFicheCouranteSansModification)
