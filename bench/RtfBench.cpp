@@ -1,8 +1,11 @@
-// Ouverture (lecture et affichage) et enregistrement d'un document RTF d'environ 1 Mo.
+// Ouverture (lecture et affichage) et enregistrement d'un document RTF d'environ 1 Mo ; puis
+// d'une longue liste à puces, face au plancher des mêmes paragraphes sans puces, à 4 000 et à
+// 16 000 éléments : le rapport reste le même quand la liste grandit.
 #include "main/letters/Rtf.h"
 #include "main/letters/TForm5.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -78,5 +81,103 @@ void Enregistrer1Mo(benchmark::State& state)
         benchmark::DoNotOptimize(EcritRtf(document));
 }
 BENCHMARK(Enregistrer1Mo)->Unit(benchmark::kMillisecond);
+
+// `n` paragraphes courts, en liste à puces (table des listes, comme Word et nous l'écrivons) ou
+// sans liste : le plancher.
+QByteArray rtfParagraphes(int n, bool puces)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}\n";
+    if (puces) {
+        rtf += "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1"
+               "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}\\fi-360\\li720}\\listid1}}\n"
+               "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}\n";
+    }
+    for (int i = 0; i < n; ++i) {
+        if (puces)
+            rtf += "{\\listtext\\pard\\plain \\u8226?\\tab}\\pard\\ls1\\ilvl0";
+        else
+            rtf += "\\pard";
+        rtf += "{\\f0\\fs24 Pi\\'e8ce " + QByteArray::number(i) +
+               " : ticket de caisse original, prix entour\\'e9}\\par\n";
+    }
+    return rtf + "}\n";
+}
+
+bool ecritFichier(const QString& chemin, const QByteArray& octets)
+{
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::WriteOnly) && fichier.write(octets) == octets.size();
+}
+
+// Par la fenêtre du courrier, comme OuvrirEtAfficher1Mo : la liste à puces puis, aussitôt, le
+// plancher. Le temps compté est celui de la liste ; "rapport" est liste / plancher.
+void OuvrirListeAPuces(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    QTemporaryDir dossier;
+    const QString puces = dossier.filePath(QStringLiteral("puces.rtf"));
+    const QString plancher = dossier.filePath(QStringLiteral("plancher.rtf"));
+    if (!ecritFichier(puces, rtfParagraphes(n, true)) || !ecritFichier(plancher, rtfParagraphes(n, false))) {
+        state.SkipWithError("écriture du fichier impossible");
+        return;
+    }
+    TForm5 editeur;
+    editeur.resize(800, 600);
+    editeur.show();
+    const auto ouvre = [&](const QString& chemin) {
+        QElapsedTimer chrono;
+        chrono.start();
+        const bool lu = editeur.chargeFichier(chemin);
+        QCoreApplication::processEvents();
+        return lu ? chrono.nsecsElapsed() / 1e9 : -1.0;
+    };
+    double tempsPuces = 0;
+    double tempsPlancher = 0;
+    for (auto _ : state) {
+        const double t = ouvre(puces);
+        const double p = ouvre(plancher);
+        if (t < 0 || p < 0) {
+            state.SkipWithError("lecture refusée");
+            return;
+        }
+        state.SetIterationTime(t);
+        tempsPuces += t;
+        tempsPlancher += p;
+    }
+    state.counters["plancher_ms"] =
+        benchmark::Counter(tempsPlancher * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["rapport"] = tempsPuces / tempsPlancher;
+    state.counters["us_par_puce"] =
+        benchmark::Counter(tempsPuces * 1e6 / n, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(OuvrirListeAPuces)->Arg(4000)->Arg(16000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Enregistrement de la même liste, face aux mêmes paragraphes sans puces.
+void EnregistrerListeAPuces(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    QTextDocument puces;
+    QTextDocument plancher;
+    LitRtf(rtfParagraphes(n, true), puces);
+    LitRtf(rtfParagraphes(n, false), plancher);
+    double tempsPuces = 0;
+    double tempsPlancher = 0;
+    for (auto _ : state) {
+        QElapsedTimer chrono;
+        chrono.start();
+        benchmark::DoNotOptimize(EcritRtf(puces));
+        const double t = chrono.nsecsElapsed() / 1e9;
+        chrono.restart();
+        benchmark::DoNotOptimize(EcritRtf(plancher));
+        const double p = chrono.nsecsElapsed() / 1e9;
+        state.SetIterationTime(t);
+        tempsPuces += t;
+        tempsPlancher += p;
+    }
+    state.counters["plancher_ms"] =
+        benchmark::Counter(tempsPlancher * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["rapport"] = tempsPuces / tempsPlancher;
+}
+BENCHMARK(EnregistrerListeAPuces)->Arg(4000)->Arg(16000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -240,7 +241,10 @@ QByteArray EcritRtf(const QTextDocument& document)
 {
     QStringList polices{document.defaultFont().family()};
     QList<QColor> couleurs;
-    QList<const QTextList*> listes;
+    // Entrées de la table des listes (\lsN, dans l'ordre) et celle de chaque liste du document.
+    QList<QTextListFormat> listes;
+    QHash<const QTextList*, qsizetype> entreeDeListe;
+    const QTextList* precedente = nullptr;
     QByteArray corps;
     for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
         const QTextBlockFormat fb = bloc.blockFormat();
@@ -299,14 +303,24 @@ QByteArray EcritRtf(const QTextDocument& document)
         }
         if (liste != nullptr) {
             // Chaque liste du document a sa propre entrée (\lsN) ; son retrait donne le niveau.
-            qsizetype n = listes.indexOf(liste);
+            // Une liste à puces qui en suit une autre de même forme la continue : c'est ainsi
+            // qu'une longue liste lue est faite de morceaux.
+            qsizetype n = entreeDeListe.value(liste, -1);
             if (n < 0) {
-                listes << liste;
-                n = listes.size() - 1;
+                const bool suite = precedente != nullptr && estPuce(liste->format().style()) &&
+                                   precedente->format() == liste->format();
+                if (suite) {
+                    n = entreeDeListe.value(precedente);
+                } else {
+                    listes << liste->format();
+                    n = listes.size() - 1;
+                }
+                entreeDeListe.insert(liste, n);
             }
             corps += "\\ls" + QByteArray::number(n + 1) + "\\ilvl" +
                      QByteArray::number(niveauRtf(liste->format()));
         }
+        precedente = liste;
         for (auto it = bloc.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) {
@@ -377,7 +391,7 @@ QByteArray EcritRtf(const QTextDocument& document)
         QByteArray remplacements = "{\\*\\listoverridetable";
         for (qsizetype i = 0; i < listes.size(); ++i) {
             const QByteArray id = QByteArray::number(i + 1);
-            table += definitionListe(listes[i]->format(), int(i + 1)) + "\n";
+            table += definitionListe(listes[i], int(i + 1)) + "\n";
             remplacements += "{\\listoverride\\listid" + id + "\\listoverridecount0\\ls" + id + "}";
         }
         rtf += table + "}\n" + remplacements + "}\n";
@@ -514,6 +528,9 @@ std::optional<FormeListe> formeDuNiveau(const NiveauListe& niveau, int indice)
     forme.apres = texte.mid(dernier);
     return forme;
 }
+
+// Taille des morceaux d'une liste à puces lue (voir appliqueParagraphe).
+constexpr int kElementsParMorceau = 64;
 
 // Au-delà, les groupes sont comptés sans garder d'état : un fichier malveillant ne fait pas
 // grossir la pile sans fin.
@@ -1060,11 +1077,12 @@ private:
     }
 
     // Le bloc suivant un \par n'est créé qu'au premier texte : le \par final d'un fichier ne
-    // laisse pas de paragraphe vide en trop.
+    // laisse pas de paragraphe vide en trop. Il naît hors de toute liste (et non dans celle du
+    // précédent) : il n'entre dans la sienne qu'une fois, en fin de paragraphe.
     void ouvreBloc()
     {
         if (!m_blocOuvert) {
-            m_curseur.insertBlock();
+            m_curseur.insertBlock(QTextBlockFormat());
             m_blocOuvert = true;
         }
     }
@@ -1178,10 +1196,6 @@ private:
         }
         m_curseur.setBlockFormat(format);
         const QTextBlock bloc = m_curseur.block();
-        // Le nouveau bloc hérite de la liste du précédent : on l'en retire.
-        if (QTextList* liste = bloc.textList()) {
-            liste->remove(bloc);
-        }
         // Les listes \ls se suivent à travers les paragraphes ordinaires ; celles de \pn, non.
         const int source = m_para.ls;
         const std::optional<FormeListe> forme = formeListe();
@@ -1195,7 +1209,10 @@ private:
         const auto ouverte = std::find_if(m_listes.begin(), m_listes.end(), [&](const ListeOuverte& l) {
             return l.source == source && l.forme.niveau == forme->niveau;
         });
-        if (ouverte != m_listes.end() && ouverte->forme == *forme) {
+        // Qt revoit chaque élément d'une liste à chaque ajout : une longue liste à puces est faite
+        // de morceaux bornés, qui se suivent sans que rien ne le montre (pas de numéro à suivre).
+        if (ouverte != m_listes.end() && ouverte->forme == *forme &&
+            (!estPuce(forme->style) || ouverte->liste->count() < kElementsParMorceau)) {
             ouverte->liste->add(bloc);
             return;
         }

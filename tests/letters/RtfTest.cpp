@@ -482,6 +482,113 @@ TEST(LectureRtf, FormeWordPad)
     EXPECT_EQ(document.findBlockByNumber(4).textList(), nullptr);
 }
 
+// Qt revoit chaque élément d'une liste chaque fois qu'un paragraphe y entre ou en sort. Ce
+// travail, compté ici sans chronomètre, doit rester proportionnel au nombre d'éléments lus.
+class ListeComptee : public QTextList
+{
+public:
+    ListeComptee(QTextDocument* document, qint64& travail)
+        : QTextList(document)
+        , m_travail(travail)
+    {
+    }
+
+protected:
+    void blockInserted(const QTextBlock& bloc) override
+    {
+        m_travail += count() + 1;
+        QTextList::blockInserted(bloc);
+    }
+    void blockRemoved(const QTextBlock& bloc) override
+    {
+        m_travail += count();
+        QTextList::blockRemoved(bloc); // peut détruire la liste vidée : rien après
+    }
+
+private:
+    qint64& m_travail;
+};
+
+class DocumentCompteur : public QTextDocument
+{
+public:
+    qint64 travail = 0;
+
+protected:
+    QTextObject* createObject(const QTextFormat& format) override
+    {
+        if (format.isListFormat()) {
+            return new ListeComptee(this, travail);
+        }
+        return QTextDocument::createObject(format);
+    }
+};
+
+TEST(LectureRtf, LongueListeAPucesLueEtEcriteSansTravailQuadratique)
+{
+    constexpr int n = 2000;
+    const QByteArray tableDesListes =
+        "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\n";
+    const struct
+    {
+        const char* nom;
+        QByteArray entete;
+        QByteArray avantElement;
+    } formes[] = {
+        {"table des listes", tableDesListes, "{\\listtext \\u8226?\\tab}\\pard\\ls1\\ilvl0 "},
+        {"\\pn", {}, "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}"},
+    };
+    for (const auto& forme : formes) {
+        QByteArray rtf = "{\\rtf1\\ansi\n" + forme.entete;
+        for (int i = 1; i <= n; ++i) {
+            rtf += forme.avantElement + "Puce " + QByteArray::number(i) + "\\par\n";
+        }
+        rtf += "\\pard Fin\\par}";
+        DocumentCompteur document;
+        LitRtf(rtf, document);
+        ASSERT_EQ(document.blockCount(), n + 1) << forme.nom;
+        int bienLus = 0;
+        for (QTextBlock bloc = document.begin(); bloc != document.lastBlock(); bloc = bloc.next()) {
+            const QTextList* liste = bloc.textList();
+            bienLus += liste != nullptr && liste->format().style() == QTextListFormat::ListDisc &&
+                       liste->format().indent() == 1 &&
+                       bloc.text() == QStringLiteral("Puce %1").arg(bloc.blockNumber() + 1);
+        }
+        EXPECT_EQ(bienLus, n) << forme.nom;
+        EXPECT_EQ(document.lastBlock().textList(), nullptr) << forme.nom;
+        // Une liste lue d'une seule pièce coûterait n²/2 ; la borne laisse 100 par élément.
+        EXPECT_LT(document.travail, 100 * n) << forme.nom;
+
+        // Écrite, la liste garde une seule entrée de la table des listes et se relit pareil.
+        const QByteArray ecrit = EcritRtf(document);
+        EXPECT_EQ(ecrit.count("{\\listoverride\\"), 1) << forme.nom;
+        DocumentCompteur relu;
+        LitRtf(ecrit, relu);
+        EXPECT_EQ(decrit(relu).toStdString(), decrit(document).toStdString()) << forme.nom;
+        EXPECT_LT(relu.travail, 100 * n) << forme.nom;
+    }
+}
+
+// Une liste numérotée ne se coupe pas : ses numéros se suivent au-delà de tout morceau.
+TEST(LectureRtf, LongueListeNumeroteeNumeroteeDUnBoutALAutre)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\n";
+    for (int i = 1; i <= 300; ++i) {
+        rtf += "{\\pntext " + QByteArray::number(i) +
+               ".\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}"
+               "Point\\par\n";
+    }
+    rtf += "}";
+    QTextDocument document;
+    LitRtf(rtf, document);
+    ASSERT_EQ(document.blockCount(), 300);
+    const QTextList* liste = document.firstBlock().textList();
+    ASSERT_NE(liste, nullptr);
+    EXPECT_EQ(liste->count(), 300);
+    EXPECT_EQ(liste->itemText(document.lastBlock()), QStringLiteral("300."));
+}
+
 TEST(LectureRtf, FormeWordAvecImagesChampsEtMotsInconnus)
 {
     QTextDocument document;
