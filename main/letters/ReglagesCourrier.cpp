@@ -50,10 +50,25 @@ void MajTimbre(const QString& dossierKalvo, const QString& valeur)
     SettingsFile(dossierKalvo, kTimbre).write({valeur});
 }
 
+namespace {
+
+// Ce qui ne peut entrer dans un nom de fichier ici ou sous Windows, d'où viennent les lettres :
+// séparateurs, guillemets, jokers, caractères de contrôle ; ".." réduit à "." pour que le nom
+// ne désigne jamais un dossier parent.
+QString nettoieNomFichier(QString texte)
+{
+    texte.removeIf([](QChar c) {
+        return c.category() == QChar::Other_Control || QStringView(u"\"*/\\:<>?|").contains(c);
+    });
+    while (texte.contains(QLatin1String("..")))
+        texte.replace(QLatin1String(".."), QLatin1String("."));
+    return texte;
+}
+
+} // namespace
+
 QString NomProposeCourrier(const QString& nomProduit, const QString& initiales)
 {
-    QString nom = nomProduit.left(25);
-    for (const QChar interdit : QStringLiteral("\"*/:<>?"))
-        nom.remove(interdit);
-    return nom + QLatin1Char(' ') + initiales + QStringLiteral(" .rtf");
+    return nettoieNomFichier(nomProduit.left(25)) + QLatin1Char(' ') + nettoieNomFichier(initiales) +
+           QStringLiteral(" .rtf");
 }

@@ -20,6 +20,7 @@ QString AfficheTimbre(const QString& dossierKalvo);
 // Réécrit "Timbre.txt" ; lève SettingsError quand l'écriture échoue.
 void MajTimbre(const QString& dossierKalvo, const QString& valeur);
 
-// Nom proposé d'une lettre : les 25 premiers caractères du nom du produit sans " * / : < > ?,
-// un blanc, les initiales du compte, un blanc et ".rtf".
+// Nom proposé d'une lettre : les 25 premiers caractères du nom du produit, un blanc, les
+// initiales du compte, un blanc et ".rtf" ; nom et initiales perdent " * / \ : < > ? |, les
+// caractères de contrôle et leurs "..", si bien que le nom reste dans le dossier des courriers.
 QString NomProposeCourrier(const QString& nomProduit, const QString& initiales);

@@ -4,6 +4,8 @@
 #include "support/TestAppFolder.h"
 #include "support/TestFichiers.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -34,6 +36,38 @@ TEST(ReglagesCourrier, NomProposeDUneLettre)
     EXPECT_EQ(NomProposeCourrier(nom, QStringLiteral("DJ")), QStringLiteral("Laitdemi écrémé 1L x  DJ .rtf"));
     EXPECT_EQ(NomProposeCourrier(QStringLiteral("\"Café\" *moulu*"), QString()),
               QStringLiteral("Café moulu  .rtf"));
+}
+
+// Ni le nom du produit ni les initiales ne font sortir la lettre du dossier des courriers.
+TEST(ReglagesCourrier, NomProposeResteDansLeDossierDesCourriers)
+{
+    struct Cas
+    {
+        QString produit;
+        QString initiales;
+        QString attendu;
+    };
+    const QList<Cas> cas = {
+        {QStringLiteral("Café"), QStringLiteral("/x"), QStringLiteral("Café x .rtf")},
+        {QStringLiteral("Café"), QStringLiteral("../../x"), QStringLiteral("Café .x .rtf")},
+        {QStringLiteral("Café"), QStringLiteral("..\\..\\x"), QStringLiteral("Café .x .rtf")},
+        {QStringLiteral("Café"), QStringLiteral("C:\"DJ\""), QStringLiteral("Café CDJ .rtf")},
+        {QStringLiteral("Café"), QStringLiteral("D\tJ\n\r"), QStringLiteral("Café DJ .rtf")},
+        {QStringLiteral("Café"), QStringLiteral("D") + QChar(0) + u'J' + QChar(0x7F) + QChar(0x85),
+         QStringLiteral("Café DJ .rtf")},
+        {QStringLiteral("Café"), QStringLiteral("*?<>|"), QStringLiteral("Café  .rtf")},
+        {QStringLiteral("../../../etc/x"), QStringLiteral("DJ"), QStringLiteral(".etcx DJ .rtf")},
+        {QStringLiteral("Lait\\demi") + QChar(1), QStringLiteral("DJ"), QStringLiteral("Laitdemi DJ .rtf")},
+        {QStringLiteral(".."), QStringLiteral(".."), QStringLiteral(". . .rtf")},
+    };
+    const QDir courriers(QDir::temp().filePath(QStringLiteral("courriers")));
+    for (const Cas& c : cas) {
+        const QString nom = NomProposeCourrier(c.produit, c.initiales);
+        EXPECT_EQ(nom.toStdString(), c.attendu.toStdString()) << c.initiales.toStdString();
+        const QFileInfo chemin(QDir::cleanPath(courriers.filePath(nom)));
+        EXPECT_EQ(chemin.absolutePath().toStdString(), courriers.absolutePath().toStdString());
+        EXPECT_EQ(chemin.fileName().toStdString(), nom.toStdString());
+    }
 }
 
 TEST(ReglagesCourrier, TimbreCreeAffichePuisValide)
