@@ -4,7 +4,12 @@
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -119,6 +124,51 @@ private:
 
 constexpr int kFichesParLot = 500;
 
+// Note d'un lot de purge en cours : les noms des fiches qu'il va passer dans archives. Elle est
+// écrite avant le lot et effacée quand tout le lot est validé ; restée là, elle dit quelles
+// fiches une purge interrompue a pu laisser à la fois dans produits et dans archives.
+QString cheminNotePurge(const CatalogueTables& tables)
+{
+    return tables.cheminKalvo() + QStringLiteral("/params/PurgeEnCours.json");
+}
+
+void ecritNotePurge(const CatalogueTables& tables, const QStringList& noms)
+{
+    if (noms.isEmpty())
+        return;
+    QSaveFile note(cheminNotePurge(tables));
+    if (note.open(QIODevice::WriteOnly)) {
+        note.write(QJsonDocument(QJsonArray::fromStringList(noms)).toJson(QJsonDocument::Compact));
+        note.commit();
+    }
+}
+
+// Noms des fiches périmées que le prochain lot supprimera, lus sans déplacer le curseur.
+QStringList fichesDuProchainLot(Table& fiches, QDate aujourdhui)
+{
+    QStringList noms;
+    const int colonneNom = fiches.fieldIndex(kNomProduit);
+    const int colonneLimite = fiches.fieldIndex(QStringLiteral("DateLimite"));
+    const int n = fiches.recordCount();
+    for (int ligne = std::max(fiches.recNo(), 0); ligne < n && noms.size() < kFichesParLot; ++ligne) {
+        const QDate limite = fiches.valueAt(ligne, colonneLimite).toDate();
+        if (limite.isValid() && limite < aujourdhui)
+            noms << fiches.valueAt(ligne, colonneNom).toString();
+    }
+    return noms;
+}
+
+// Même fiche, champ par champ, hors l'auto-incrément que chaque table attribue elle-même.
+bool memeContenu(const Table& fiches, const Table& archives, const QList<FieldDef>& champs)
+{
+    for (const FieldDef& champ : champs) {
+        if (champ.type != FieldType::AutoIncrement && archives.hasField(champ.name) &&
+            fiches.value(champ.name) != archives.value(champ.name))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------- visuels
@@ -221,6 +271,34 @@ ResultatRestauration RecupereFiche(CatalogueTables& tables)
 
 // ------------------------------------------------------------------------ purge
 
+void AchevePurgeInterrompue(CatalogueTables& tables)
+{
+    QFile note(cheminNotePurge(tables));
+    if (!note.exists())
+        return;
+    QStringList noms;
+    if (note.open(QIODevice::ReadOnly)) {
+        for (const QJsonValue& nom : QJsonDocument::fromJson(note.readAll()).array())
+            noms << nom.toString();
+        note.close();
+    }
+    Table& fiches = tables.TableProduits;
+    Table& archives = tables.TableArchives;
+    ouvreSiFermee(fiches);
+    ouvreSiFermee(archives);
+    const QList<FieldDef> champs = fiches.fields();
+    {
+        Table::Transaction transaction(fiches);
+        for (const QString& nom : std::as_const(noms)) {
+            if (fiches.locate(kNomProduit, nom) && archives.locate(kNomProduit, nom) &&
+                memeContenu(fiches, archives, champs))
+                fiches.remove();
+        }
+        transaction.commit();
+    }
+    note.remove();
+}
+
 int PurgeFichesPerimees(CatalogueTables& tables, QDate aujourdhui,
                         std::function<void(int fait, int total)> progression)
 {
@@ -228,6 +306,7 @@ int PurgeFichesPerimees(CatalogueTables& tables, QDate aujourdhui,
     for (Table* t :
          {&tables.TableProduits2, &tables.TableVisuels2, &tables.TableArchives, &tables.TableVisuels})
         ouvreSiFermee(*t);
+    garde([&] { AchevePurgeInterrompue(tables); });
     fiches.first();
     const int total = fiches.recordCount();
     int supprimees = 0;
@@ -241,13 +320,17 @@ int PurgeFichesPerimees(CatalogueTables& tables, QDate aujourdhui,
 
     bool fini = fiches.eof();
     while (!fini) {
+        garde([&] { ecritNotePurge(tables, fichesDuProchainLot(fiches, aujourdhui)); });
         LotPurge lot(tables);
+        // Le lot s'arrête après les fiches que la note nomme, supprimées ou non.
+        int perimees = 0;
         int dansLot = 0;
-        while (!fini && dansLot < kFichesParLot) {
+        while (!fini && perimees < kFichesParLot) {
             const QDate limite = fiches.value(QStringLiteral("DateLimite")).toDate();
             ++examinees;
             bool supprimee = false;
             if (limite.isValid() && limite < aujourdhui) {
+                ++perimees;
                 const int position = fiches.recNo();
                 supprimee = supprimeFiche(tables, noms);
                 if (supprimee) {
@@ -265,6 +348,7 @@ int PurgeFichesPerimees(CatalogueTables& tables, QDate aujourdhui,
         }
         if (!lot.valide())
             break;
+        QFile::remove(cheminNotePurge(tables));
         supprimees += dansLot;
     }
     return supprimees;

@@ -44,6 +44,12 @@ ResultatRestauration RestaureFiche(CatalogueTables& tables);
 // du tampon seulement quand sa copie a réussi.
 ResultatRestauration RecupereFiche(CatalogueTables& tables);
 
+// Une purge interrompue entre la validation de archives et celle de produits (arrêt brutal,
+// écriture refusée) laisse les fiches de son lot dans les deux tables. Au démarrage suivant et
+// au début de chaque purge, chaque fiche de ce lot, notée avant lui, qui est à l'identique
+// dans archives quitte produits.
+void AchevePurgeInterrompue(CatalogueTables& tables);
+
 // Purge (BitBtn5Click) : depuis la première fiche de l'ordre courant, chaque fiche dont la
 // date limite est passée (avant `aujourdhui`) est supprimée comme par SupprimeFiche.
 // `progression` reçoit (fiches examinées, fiches au départ). Rend le nombre de fiches supprimées.

@@ -1,11 +1,13 @@
 #include "main/shell/TForm1.h"
 
 #include "common/Dialogues.h"
+#include "common/Garde.h"
 #include "main/accounts/OngletComptes.h"
 #include "main/accounts/PagesDocumentsBancaires.h"
 #include "main/letters/OngletCourriers.h"
 #include "main/letters/PanneauTimbre.h"
 #include "main/sheets/ListeFichesWeb.h"
+#include "main/sheets/MaintenanceFiches.h"
 #include "main/sheets/OngletArchives.h"
 #include "main/sheets/OngletProduits.h"
 #include "main/sheets/TFicheProduit.h"
@@ -133,6 +135,7 @@ void TForm1::FormShow()
         m_tables.OuvreTables();
         if (!m_tables.TableProduits.isOpen())
             m_tables.TableProduits.open();
+        garde([&] { AchevePurgeInterrompue(m_tables); });
         m_tables.TableProduits.first();
         m_tables.AjouteChampIdentif();
         m_tables.AjouteChampIdentif2();

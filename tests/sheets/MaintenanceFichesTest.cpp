@@ -2,11 +2,21 @@
 
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
+#include "main/shell/SqliteSupport.h"
+#include "main/shell/TForm1.h"
+#include "support/DialoguesScript.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
+#include "support/TestFichiers.h"
 #include "support/TestText.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -288,6 +298,178 @@ TEST(MaintenanceFiches, PurgeSurTableVide)
 {
     Catalogue c;
     EXPECT_EQ(PurgeFichesPerimees(c.t(), kAujourdhui), 0);
+}
+
+// ------------------------------------------------------------ purge interrompue
+
+namespace {
+
+// Première colonne des lignes d'une requête sur un fichier de table, ouvert à part comme le
+// moteur l'ouvre (avec sa collation sans casse, que ses index demandent).
+QStringList requete(const QString& fichier, const char* sql,
+                    sqlitesupport::OpenMode mode = sqlitesupport::OpenMode::ReadOnly)
+{
+    QStringList lignes;
+    sqlite3* db = sqlitesupport::openConnection(fichier, mode);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            lignes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    } else {
+        lignes << QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return lignes;
+}
+
+QSet<QString> ensemble(const QStringList& liste)
+{
+    return {liste.begin(), liste.end()};
+}
+
+} // namespace
+
+// Une purge tuée (SIGKILL) en cours de route ne perd aucune fiche et laisse des tables saines ;
+// les fiches qu'elle laisse à la fois dans produits et dans archives quittent produits au
+// démarrage suivant (AchevePurgeInterrompue), et la purge suivante va jusqu'au bout.
+TEST(MaintenanceFiches, PurgeTueeNePerdRienNiNeLaisseDeDoubles)
+{
+    // `lecteurSurProduits` : un autre lecteur tient produits, si bien que la validation de produits
+    // attend après celle des archives ; la purge est tuée dès que les archives ont reçu des fiches,
+    // au pire moment. Sinon elle est tuée après 700 fiches examinées, où qu'elle en soit.
+    for (const bool lecteurSurProduits : {true, false}) {
+        SCOPED_TRACE(lecteurSurProduits ? "entre les validations" : "après 700 fiches");
+        Catalogue c;
+        QSet<QString> perimees;
+        QSet<QString> aVenir;
+        {
+            Table& f = c.t().TableProduits;
+            Table::Transaction transaction(f);
+            for (int i = 0; i < 1500; ++i) {
+                const QString nom = QStringLiteral("Fiche %1").arg(i, 4, 10, QLatin1Char('0'));
+                const bool perimee = i % 10 != 0;
+                (perimee ? perimees : aVenir) << nom;
+                f.append();
+                f.setValue(QStringLiteral("NomProduit"), nom);
+                f.setValue(QStringLiteral("DateLimite"), kAujourdhui.addDays(perimee ? -1 - i % 400 : 1 + i));
+                f.setValue(QStringLiteral("NumProduit"), QString::number(i));
+                f.setValue(QStringLiteral("Remarques"), QStringLiteral("Remarque %1").arg(i));
+                f.setValue(QStringLiteral("PrixEuro"), i * 0.25);
+                f.post();
+            }
+            transaction.commit();
+        }
+        const QString produits = c.t().TableProduits.filePath();
+        const QString archives = c.t().TableArchives.filePath();
+        const QDir dossierTables = QFileInfo(produits).absoluteDir();
+        c.tables.reset();
+
+        sqlite3* lecteur = nullptr;
+        if (lecteurSurProduits) {
+            ASSERT_EQ(sqlite3_open_v2(produits.toUtf8().constData(), &lecteur, SQLITE_OPEN_READONLY, nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(
+                sqlite3_exec(lecteur, "BEGIN; SELECT count(*) FROM donnees;", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+        }
+        QProcess purge;
+        purge.start(QStringLiteral(KALVO_PURGE_AIDE), {c.dossier.path(), kAujourdhui.toString(Qt::ISODate)});
+        ASSERT_TRUE(purge.waitForStarted());
+        QElapsedTimer attente;
+        attente.start();
+        QByteArray sortie;
+        const auto aTuer = [&] {
+            if (lecteurSurProduits)
+                return requete(archives, "SELECT count(*) FROM donnees").value(0).toInt() > 0;
+            purge.waitForReadyRead(10);
+            sortie += purge.readAllStandardOutput();
+            return sortie.contains("\n700\n");
+        };
+        while (purge.state() == QProcess::Running && attente.elapsed() < 60000 && !aTuer())
+            QThread::msleep(1);
+        ASSERT_EQ(purge.state(), QProcess::Running) << sortie.constData() << purge.readAll().constData();
+        ::kill(pid_t(purge.processId()), SIGKILL);
+        purge.waitForFinished();
+        EXPECT_EQ(purge.exitStatus(), QProcess::CrashExit);
+        if (lecteur) {
+            sqlite3_exec(lecteur, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(lecteur);
+        }
+
+        // Chaque table est saine : ouverte, elle défait ce que la purge n'avait pas validé.
+        const QFileInfoList fichiers = dossierTables.entryInfoList({QStringLiteral("*.db")}, QDir::Files);
+        ASSERT_FALSE(fichiers.isEmpty());
+        for (const QFileInfo& fichier : fichiers) {
+            EXPECT_EQ(
+                requete(fichier.filePath(), "PRAGMA integrity_check", sqlitesupport::OpenMode::ReadWrite),
+                QStringList(QStringLiteral("ok")))
+                << fichier.fileName().toStdString();
+        }
+
+        // Aucune fiche perdue ; les fiches à venir sont toutes restées.
+        c.tables = ouvreTables(c.dossier);
+        QSet<QString> dansProduits = ensemble(noms(c.t().TableProduits));
+        QSet<QString> dansArchives = ensemble(noms(c.t().TableArchives));
+        EXPECT_EQ(dansProduits | dansArchives, perimees | aVenir);
+        EXPECT_TRUE(dansProduits.contains(aVenir));
+        EXPECT_FALSE(aVenir.intersects(dansArchives));
+        if (lecteurSurProduits) { // tuée entre les deux validations : le défaut se montre
+            EXPECT_TRUE(dansProduits.intersects(dansArchives));
+        }
+
+        // Démarrage suivant : plus aucune fiche dans les deux tables, rien de perdu.
+        AchevePurgeInterrompue(c.t());
+        const QSet<QString> archiveesAvant = dansArchives;
+        dansProduits = ensemble(noms(c.t().TableProduits));
+        dansArchives = ensemble(noms(c.t().TableArchives));
+        EXPECT_FALSE(dansProduits.intersects(dansArchives));
+        EXPECT_EQ(dansProduits | dansArchives, perimees | aVenir);
+        EXPECT_EQ(dansArchives, archiveesAvant);
+        EXPECT_FALSE(QFileInfo::exists(c.dossier.path(QStringLiteral("params/PurgeEnCours.json"))));
+
+        // La purge suivante finit le travail.
+        PurgeFichesPerimees(c.t(), kAujourdhui);
+        EXPECT_EQ(ensemble(noms(c.t().TableProduits)), aVenir);
+        EXPECT_EQ(ensemble(noms(c.t().TableArchives)), perimees);
+    }
+}
+
+// La note d'une purge tuée est reprise dès le démarrage : la fiche qu'elle nomme, à l'identique
+// dans archives, quitte produits ; celle qui n'a pas été archivée reste.
+TEST(MaintenanceFiches, LeDemarrageSuivantAcheveLaPurgeInterrompue)
+{
+    DialoguesScript script;
+    Catalogue c;
+    c.ajouteFiche(QStringLiteral("Lait"), kAujourdhui.addDays(-1), QStringLiteral("2"));
+    c.ajouteFiche(QStringLiteral("Pain"), kAujourdhui.addDays(-1), QStringLiteral("3"));
+    c.vaSur(QStringLiteral("Lait"));
+    ASSERT_TRUE(SupprimeFiche(c.t()));
+    ASSERT_TRUE(RestaureFiche(c.t()).fiche);
+    ecrit(c.dossier.path(QStringLiteral("params/PurgeEnCours.json")), R"(["Lait","Pain"])");
+    c.tables.reset();
+
+    TForm1 f;
+    f.show();
+    ASSERT_TRUE(f.demarre()) << script.textes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(noms(f.tables().TableProduits), strings({"Pain"}));
+    EXPECT_EQ(noms(f.tables().TableArchives), strings({"Lait"}));
+    EXPECT_FALSE(QFileInfo::exists(c.dossier.path(QStringLiteral("params/PurgeEnCours.json"))));
+}
+
+// Sans purge interrompue, une fiche supprimée puis restaurée, présente à l'identique dans
+// produits et dans archives, reste où l'utilisateur l'a remise.
+TEST(MaintenanceFiches, FicheRestaureeGardeeHorsPurgeInterrompue)
+{
+    Catalogue c;
+    c.ajouteFiche(QStringLiteral("Lait"), kAujourdhui.addDays(-1), QStringLiteral("2"));
+    ASSERT_TRUE(SupprimeFiche(c.t()));
+    ASSERT_TRUE(RestaureFiche(c.t()).fiche);
+    ASSERT_EQ(noms(c.t().TableArchives), strings({"Lait"}));
+
+    AchevePurgeInterrompue(c.t());
+    EXPECT_EQ(noms(c.t().TableProduits), strings({"Lait"}));
+    EXPECT_EQ(noms(c.t().TableArchives), strings({"Lait"}));
 }
 
 // -------------------------------------------------------------- fiche manuelle
