@@ -398,7 +398,8 @@ TEST(MaintenanceFiches, PurgeTueeNePerdRienNiNeLaisseDeDoubles)
         }
 
         // Chaque table est saine : ouverte, elle défait ce que la purge n'avait pas validé.
-        const QFileInfoList fichiers = dossierTables.entryInfoList({QStringLiteral("*.db")}, QDir::Files);
+        const QFileInfoList fichiers =
+            dossierTables.entryInfoList({QStringLiteral("*.db"), QStringLiteral("*.dbf")}, QDir::Files);
         ASSERT_FALSE(fichiers.isEmpty());
         for (const QFileInfo& fichier : fichiers) {
             EXPECT_EQ(
