@@ -60,11 +60,11 @@ TForm1::TForm1(QWidget* parent)
             &OngletProduits::activeRestauration);
     m_ongletComptes = new OngletComptes(m_tables, ui->TabSheet4);
     m_pagesBanque = new PagesDocumentsBancaires(m_tables, m_cheminKalvo, ui->TabSheet3);
-    m_pagesBanque->move(24, 120);
+    m_pagesBanque->move(8, 4);
     m_panneauTimbre = new PanneauTimbre(m_cheminKalvo, ui->TabSheet3);
-    m_panneauTimbre->move(24, 430);
+    m_panneauTimbre->move(750, 4);
     m_pageMaintenance = new PageMaintenance(m_tables, m_sauvegarde, ui->TabSheet3);
-    m_pageMaintenance->move(580, 0);
+    m_pageMaintenance->move(8, 300);
     m_ongletCourant = ui->PageControl1->currentWidget();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     // Taille fixe de la conception, centrée sur l'écran : elle ne suit pas la taille des polices.

@@ -1,5 +1,6 @@
 #include "main/shell/Sauvegarde.h"
 
+#include "main/shell/CatalogueTables.h"
 #include "main/shell/Table.h"
 #include "support/TestAppFolder.h"
 #include "support/TestFichiers.h"
@@ -320,7 +321,7 @@ TEST(Deltree, SupprimeUneArborescenceAvecFichiersEnLectureSeule)
 namespace {
 
 // Abîme un fichier de table comme on en trouve après un disque plein ou une coupure.
-enum class Dommage { CoupeAZero, CoupeEnDeux, PageDeDechets };
+enum class Dommage { CoupeAZero, CoupeEnDeux, PageDeDechets, ToutEnDechets };
 
 void abime(const QString& chemin, Dommage dommage)
 {
@@ -343,6 +344,9 @@ void abime(const QString& chemin, Dommage dommage)
         f.write(dechets);
         break;
     }
+    case Dommage::ToutEnDechets:
+        f.write(QByteArray(int(taille), '\x5a'));
+        break;
     }
 }
 
@@ -364,7 +368,8 @@ TEST_F(SauvegardeTest, TableEndommageeRefuseeEtSauvegardePrecedenteGardee)
         Dommage dommage;
     } cas[] = {{"coupée à zéro", Dommage::CoupeAZero},
                {"coupée en deux", Dommage::CoupeEnDeux},
-               {"page de déchets", Dommage::PageDeDechets}};
+               {"page de déchets", Dommage::PageDeDechets},
+               {"tout en déchets", Dommage::ToutEnDechets}};
     for (const auto& [nom, dommage] : cas) {
         SCOPED_TRACE(nom);
         Sauvegarde::Deltree(copie() + QStringLiteral("/.."));
@@ -569,4 +574,38 @@ TEST_F(SauvegardeTest, SauvegardeTueeEnCoursDeRouteGardeLaPrecedente)
     EXPECT_EQ(
         instantane(sauvegarde.dossierAnciennes() + QLatin1Char('/') + sauvegarde.anciennesSauvegardes()[0]),
         avant);
+}
+
+// Les tables du programme ont des index sans casse : la vérification se fait avec la
+// connexion du moteur, qui connaît leur interclassement.
+TEST_F(SauvegardeTest, TablesDuCatalogueVerifieesAvecLeMoteur)
+{
+    {
+        CatalogueTables catalogue(app.path());
+        catalogue.OuvreTables();
+        Table& produits = catalogue.TableProduits;
+        Table::Transaction transaction(produits);
+        for (const QString& nom : beaucoupDeNoms(3000)) {
+            produits.append();
+            produits.setValue(QStringLiteral("NomProduit"), nom);
+            produits.post();
+        }
+        transaction.commit();
+    }
+    sauvegarde.SauvegardeTables();
+    const QMap<QString, QByteArray> avant = instantane(copie());
+    EXPECT_TRUE(avant.contains(QStringLiteral("produits.db")));
+    EXPECT_TRUE(Sauvegarde::verifieTable(copie(QStringLiteral("produits.db"))).isEmpty());
+
+    abime(tables(QStringLiteral("produits.db")), Dommage::PageDeDechets);
+    EXPECT_FALSE(Sauvegarde::verifieTable(tables(QStringLiteral("produits.db"))).isEmpty());
+    try {
+        sauvegarde.SauvegardeTables();
+        ADD_FAILURE() << "sauvegarde acceptée";
+    } catch (const SauvegardeError& e) {
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral("La table produits est endommagée : la sauvegarde précédente est conservée."));
+    }
+    EXPECT_EQ(instantane(copie()), avant);
 }
