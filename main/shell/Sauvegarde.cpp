@@ -356,6 +356,20 @@ bool Sauvegarde::RestaureTable(Table& table, const QString& dossierCopie) const
     return restauree;
 }
 
+QString Sauvegarde::copieSaineLaPlusRecente(const QString& nomFichier) const
+{
+    repriseInterrompue();
+    QStringList copies{dossierSauvetables()};
+    for (const QString& ancienne : anciennesSauvegardes())
+        copies << dossierAnciennes() + QLatin1Char('/') + ancienne;
+    for (const QString& copie : copies) {
+        const QString fichier = copie + QLatin1Char('/') + nomFichier;
+        if (QFileInfo(fichier).isFile() && verifieTable(fichier).isEmpty())
+            return copie;
+    }
+    return {};
+}
+
 QString Sauvegarde::verifieTable(const QString& chemin)
 {
     try {

@@ -80,6 +80,9 @@ public:
     // rien changer, quand la copie n'a pas ce fichier. Lève SauvegardeError si la copie
     // est endommagée ou ne peut être écrite : la table reste alors telle qu'elle était.
     bool RestaureTable(Table& table, const QString& dossierCopie) const;
+    // Dossier de la copie la plus récente (sauvetables, puis les anciennes) dont le fichier
+    // `nomFichier` (« produits.db ») est sain ; vide s'il n'y en a aucune.
+    QString copieSaineLaPlusRecente(const QString& nomFichier) const;
     // Remplace le fichier d'une table fermée par `modele` (copie ou modèle vide), de la
     // même manière sûre. Rend faux quand `modele` n'existe pas.
     bool RemplaceFichierTable(const QString& fichierTable, const QString& modele) const;

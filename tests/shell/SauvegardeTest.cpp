@@ -609,3 +609,25 @@ TEST_F(SauvegardeTest, TablesDuCatalogueVerifieesAvecLeMoteur)
     }
     EXPECT_EQ(instantane(copie()), avant);
 }
+
+TEST_F(SauvegardeTest, CopieSaineLaPlusRecenteSauteLesCopiesAbimees)
+{
+    EXPECT_TRUE(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("produits.db")).isEmpty());
+    creeTable(tables(QStringLiteral("produits.db")), strings({"v1"}));
+    sauvegarde.SauvegardeTables();
+    dateLaCopie(copie(), QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+    sauvegarde.SauvegardeTables();
+    dateLaCopie(copie(), QDateTime(QDate(2026, 12, 2), QTime(8, 0)));
+    sauvegarde.SauvegardeTables();
+    EXPECT_EQ(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("produits.db")), copie());
+
+    // La plus récente abîmée (après coup, sur le disque de sauvegarde) : la suivante sert.
+    abime(copie(QStringLiteral("produits.db")), Dommage::CoupeEnDeux);
+    EXPECT_EQ(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("produits.db")),
+              sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-02_08-00"));
+    abime(sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-02_08-00/produits.db"),
+          Dommage::CoupeAZero);
+    EXPECT_EQ(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("produits.db")),
+              sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-01_08-00"));
+    EXPECT_TRUE(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("absente.db")).isEmpty());
+}
