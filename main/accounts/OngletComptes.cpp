@@ -12,7 +12,6 @@
 
 #include <QHeaderView>
 #include <QPushButton>
-#include <functional>
 
 namespace {
 
@@ -31,8 +30,8 @@ OngletComptes::OngletComptes(CatalogueTables& tables, QWidget* parent)
     ui->setupUi(this);
     installeGrille(ui->GridComptes, m_sourceComptes, m_modeleComptes);
     installeGrille(ui->GridComptesOcas, m_sourceOcas, m_modeleOcas);
-    installeNavigateur(ui->DBNavigator2, QStringLiteral("Nav2"), m_sourceComptes);
-    installeNavigateur(ui->DBNavigator4, QStringLiteral("Nav4"), m_sourceOcas);
+    lieNavigateur(ui->DBNavigator2, m_sourceComptes);
+    lieNavigateur(ui->DBNavigator4, m_sourceOcas);
     connect(ui->GridComptes, &QTableView::clicked, this, &OngletComptes::GridComptesCellClick);
     connect(ui->GridComptesOcas, &QTableView::clicked, this, &OngletComptes::GridComptesOcasCellClick);
     connect(ui->BitBtn81, &QPushButton::clicked, this, &OngletComptes::BitBtn81Click);
@@ -85,56 +84,6 @@ void OngletComptes::suitLeCourant(QTableView* grille, DataSource& source)
     }
     if (grille->currentIndex().row() != ligne)
         grille->selectRow(ligne);
-}
-
-void OngletComptes::installeNavigateur(QFrame* navigateur, const QString& prefixe, DataSource& source)
-{
-    const std::pair<const char*, std::function<void(Table&)>> actions[] = {
-        {"Premier", [](Table& t) { t.first(); }},
-        {"Precedent", [](Table& t) { t.prior(); }},
-        {"Suivant", [](Table& t) { t.next(); }},
-        {"Dernier", [](Table& t) { t.last(); }},
-        {"Supprimer",
-         [](Table& t) {
-             if (!t.isEmpty() && dialogues().question(QStringLiteral("Confirmation"),
-                                                      QStringLiteral("Supprimer l'enregistrement ?")))
-                 t.remove();
-         }},
-        {"Modifier", [](Table& t) { t.edit(); }},
-        {"Valider",
-         [](Table& t) {
-             if (t.state() == Table::State::Edit || t.state() == Table::State::Insert)
-                 t.post();
-         }},
-        {"Annuler", [](Table& t) { t.cancel(); }},
-        {"Actualiser",
-         [](Table& t) {
-             // Relecture du fichier en gardant la position.
-             if (t.state() == Table::State::Edit || t.state() == Table::State::Insert)
-                 t.post();
-             const int ligne = t.recNo();
-             t.close();
-             t.open();
-             if (ligne >= 0 && ligne < t.recordCount())
-                 t.moveTo(ligne);
-         }},
-    };
-    habilleNavigateur(navigateur);
-    for (const auto& [nom, action] : actions) {
-        auto* bouton = navigateur->findChild<QPushButton*>(prefixe + QLatin1String(nom));
-        if (!bouton)
-            continue;
-        connect(bouton, &QPushButton::clicked, this, [&source, action = action] {
-            Table* t = source.dataSet();
-            if (!t || !t->isOpen())
-                return;
-            try {
-                action(*t);
-            } catch (const EngineError& e) {
-                dialogues().erreur(e.message());
-            }
-        });
-    }
 }
 
 void OngletComptes::supprimeCompteExemple()

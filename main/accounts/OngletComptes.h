@@ -8,7 +8,6 @@
 #include <memory>
 
 class CatalogueTables;
-class QFrame;
 class QModelIndex;
 class QTableView;
 class SaisieCompte;
@@ -46,7 +45,6 @@ public:
 
 private:
     void installeGrille(QTableView* grille, DataSource& source, TableModel*& modele);
-    void installeNavigateur(QFrame* navigateur, const QString& prefixe, DataSource& source);
     void suitLeCourant(QTableView* grille, DataSource& source);
     void ouvreSaisie(SaisieCompte* fenetre, const QString& legende, const QString& legendeBanque2,
                      bool dernierCompte);

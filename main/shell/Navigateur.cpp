@@ -1,7 +1,11 @@
 #include "main/shell/Navigateur.h"
 
+#include "common/Dialogues.h"
+#include "main/shell/DataSource.h"
+
 #include <QPushButton>
 #include <QStyle>
+#include <functional>
 
 void habilleNavigateur(QWidget* navigateur)
 {
@@ -21,6 +25,57 @@ void habilleNavigateur(QWidget* navigateur)
             bouton->setIcon(bouton->style()->standardIcon(icone, nullptr, bouton));
             bouton->setText(QString());
             bouton->setAccessibleName(bouton->toolTip());
+        }
+    }
+}
+
+void lieNavigateur(QWidget* navigateur, DataSource& source)
+{
+    const std::pair<const char*, std::function<void(Table&)>> actions[] = {
+        {"Premier", [](Table& t) { t.first(); }},
+        {"Precedent", [](Table& t) { t.prior(); }},
+        {"Suivant", [](Table& t) { t.next(); }},
+        {"Dernier", [](Table& t) { t.last(); }},
+        {"Supprimer",
+         [](Table& t) {
+             if (!t.isEmpty() && dialogues().question(QStringLiteral("Confirmation"),
+                                                      QStringLiteral("Supprimer l'enregistrement ?")))
+                 t.remove();
+         }},
+        {"Modifier", [](Table& t) { t.edit(); }},
+        {"Valider",
+         [](Table& t) {
+             if (t.state() == Table::State::Edit || t.state() == Table::State::Insert)
+                 t.post();
+         }},
+        {"Annuler", [](Table& t) { t.cancel(); }},
+        {"Actualiser",
+         [](Table& t) {
+             // Relecture du fichier en gardant la position.
+             if (t.state() == Table::State::Edit || t.state() == Table::State::Insert)
+                 t.post();
+             const int ligne = t.recNo();
+             t.close();
+             t.open();
+             if (ligne >= 0 && ligne < t.recordCount())
+                 t.moveTo(ligne);
+         }},
+    };
+    habilleNavigateur(navigateur);
+    for (QPushButton* bouton : navigateur->findChildren<QPushButton*>()) {
+        for (const auto& [fin, action] : actions) {
+            if (!bouton->objectName().endsWith(QLatin1String(fin)))
+                continue;
+            QObject::connect(bouton, &QPushButton::clicked, navigateur, [&source, action = action] {
+                Table* t = source.dataSet();
+                if (!t || !t->isOpen())
+                    return;
+                try {
+                    action(*t);
+                } catch (const EngineError& e) {
+                    dialogues().erreur(e.message());
+                }
+            });
         }
     }
 }

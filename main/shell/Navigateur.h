@@ -6,3 +6,9 @@
 class QWidget;
 
 void habilleNavigateur(QWidget* navigateur);
+
+class DataSource;
+
+// Relie chaque bouton du navigateur (reconnu à la fin de son nom) à la table désignée par
+// `source` au moment du clic ; une erreur du moteur est montrée, sans aller plus loin.
+void lieNavigateur(QWidget* navigateur, DataSource& source);

@@ -1,5 +1,9 @@
 #include "main/shell/Sauvegarde.h"
 
+#include "main/shell/SqliteSupport.h"
+#include "main/shell/Table.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +20,7 @@ namespace {
 
 const QString kCheminSauvegarde = QStringLiteral("params/chemsav.txt");
 const QString kModeSauvegarde = QStringLiteral("params/save.txt");
+const QString kNombreAnciennes = QStringLiteral("params/nbsauvegardes.txt");
 
 fs::path cheminNatif(const QString& chemin)
 {
@@ -104,11 +109,31 @@ Sauvegarde::Sauvegarde(QString appFolder)
 {
 }
 
+QString Sauvegarde::dossierSauvegarde() const
+{
+    return QDir::cleanPath(m_cheminSauvegarde.isEmpty() ? m_appFolder
+                                                        : QDir(m_appFolder).filePath(m_cheminSauvegarde));
+}
+
 QString Sauvegarde::dossierSauvetables() const
 {
-    const QString base =
-        m_cheminSauvegarde.isEmpty() ? m_appFolder : QDir(m_appFolder).filePath(m_cheminSauvegarde);
-    return QDir::cleanPath(base + QStringLiteral("/sauvetables"));
+    return dossierSauvegarde() + QStringLiteral("/sauvetables");
+}
+
+QString Sauvegarde::dossierAnciennes() const
+{
+    return dossierSauvetables() + QStringLiteral(".anciennes");
+}
+
+QStringList Sauvegarde::anciennesSauvegardes() const
+{
+    return QDir(dossierAnciennes()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+}
+
+bool Sauvegarde::dossierSauvegardeUtilisable() const
+{
+    const QFileInfo dossier(dossierSauvegarde());
+    return dossier.isDir() && dossier.isReadable() && dossier.isWritable() && dossier.isExecutable();
 }
 
 void Sauvegarde::InitialiseCheminSauvegarde()
@@ -152,6 +177,59 @@ QString Sauvegarde::EnregistreCheminSauvegarde(const QString& chemin)
     return retenu;
 }
 
+int Sauvegarde::nombreAnciennesAGarder() const
+{
+    try {
+        const QStringList lignes = SettingsFile(m_appFolder, kNombreAnciennes)
+                                       .readWithDefault({QString::number(kAnciennesParDefaut)});
+        bool lu = false;
+        const int nombre = SettingsFile::line(lignes, 0).trimmed().toInt(&lu);
+        return lu && nombre >= 0 ? nombre : kAnciennesParDefaut;
+    } catch (const SettingsError&) {
+        return kAnciennesParDefaut;
+    }
+}
+
+// Une sauvegarde tuée entre ses renommages laisse sauvetables.ancien : c'est une copie
+// complète et vérifiée, qui reprend sa place ou rejoint les anciennes.
+void Sauvegarde::repriseInterrompue() const
+{
+    const QString cible = dossierSauvetables();
+    const QString ancien = cible + QStringLiteral(".ancien");
+    std::error_code ec;
+    if (!QFileInfo::exists(cible) && QFileInfo(ancien).isDir())
+        fs::rename(cheminNatif(ancien), cheminNatif(cible), ec);
+    else if (QFileInfo(ancien).isDir())
+        rangeAncienne(ancien);
+    Deltree(cible + QStringLiteral(".nouveau"));
+}
+
+// Range une copie remplacée sous la date où elle a été faite ; si le rangement échoue,
+// elle reste où elle est et la sauvegarde suivante réessaie.
+void Sauvegarde::rangeAncienne(const QString& dossier) const
+{
+    // Le dossier vide créé au démarrage n'est pas une sauvegarde.
+    if (QDir(dossier).isEmpty()) {
+        Deltree(dossier);
+        return;
+    }
+    const QString anciennes = dossierAnciennes();
+    QDir().mkpath(anciennes);
+    const QString date = QFileInfo(dossier).lastModified().toString(QStringLiteral("yyyy-MM-dd_HH-mm"));
+    QString nom = date;
+    for (int n = 2; QFileInfo::exists(anciennes + QLatin1Char('/') + nom); ++n)
+        nom = date + QLatin1Char('_') + QString::number(n);
+    std::error_code ec;
+    fs::rename(cheminNatif(dossier), cheminNatif(anciennes + QLatin1Char('/') + nom), ec);
+}
+
+void Sauvegarde::elagueAnciennes() const
+{
+    const QStringList anciennes = anciennesSauvegardes();
+    for (qsizetype i = nombreAnciennesAGarder(); i < anciennes.size(); ++i)
+        Deltree(dossierAnciennes() + QLatin1Char('/') + anciennes.at(i));
+}
+
 void Sauvegarde::SauvegardeTables(const Progression& progression) const
 {
     const QString source = QDir::cleanPath(m_appFolder + QStringLiteral("/tables"));
@@ -160,11 +238,12 @@ void Sauvegarde::SauvegardeTables(const Progression& progression) const
     const QString ancien = cible + QStringLiteral(".ancien");
     std::error_code ec;
 
-    // Reprise d'une sauvegarde interrompue entre ses deux renommages.
-    if (!QFileInfo::exists(cible) && QFileInfo(ancien).isDir())
-        fs::rename(cheminNatif(ancien), cheminNatif(cible), ec);
-    Deltree(nouveau);
-    Deltree(ancien);
+    if (!dossierSauvegardeUtilisable())
+        throw SauvegardeError(
+            QStringLiteral("Le dossier de sauvegarde « %1 » n'existe pas ou ne peut pas être lu.")
+                .arg(dossierSauvegarde()),
+            dossierSauvegarde());
+    repriseInterrompue();
 
     const QDir dossierSource(source);
     if (!dossierSource.exists())
@@ -175,7 +254,7 @@ void Sauvegarde::SauvegardeTables(const Progression& progression) const
             fichiers << nom;
     }
 
-    fs::create_directories(cheminNatif(nouveau), ec);
+    fs::create_directory(cheminNatif(nouveau), ec);
     if (!QFileInfo(nouveau).isDir())
         throw SauvegardeError(messageSysteme(ec), nouveau);
     auto echec = [&](const QString& message, const QString& chemin) {
@@ -183,6 +262,8 @@ void Sauvegarde::SauvegardeTables(const Progression& progression) const
         throw SauvegardeError(message, chemin);
     };
 
+    // Toutes les tables sont copiées et vérifiées, pour les nommer toutes si plusieurs sont abîmées.
+    QStringList endommagees;
     const int total = int(fichiers.size());
     for (int i = 0; i < total; ++i) {
         const QString& nom = fichiers.at(i);
@@ -192,16 +273,22 @@ void Sauvegarde::SauvegardeTables(const Progression& progression) const
         const QString vers = nouveau + QLatin1Char('/') + nom;
         if (estTable(nom)) {
             const QString erreur = copieTable(de, vers);
-            if (!erreur.isEmpty())
+            if (!erreur.isEmpty() && verifieTable(de).isEmpty())
                 echec(nom + QStringLiteral(" : ") + erreur, de);
+            if (!erreur.isEmpty() || !verifieTable(vers).isEmpty())
+                endommagees << QStringLiteral(
+                                   "La table %1 est endommagée : la sauvegarde précédente est conservée.")
+                                   .arg(QFileInfo(nom).completeBaseName());
         } else {
             QFile fichier(de);
             if (!fichier.copy(vers))
                 echec(nom + QStringLiteral(" : ") + fichier.errorString(), de);
         }
     }
+    if (!endommagees.isEmpty())
+        echec(endommagees.join(QLatin1Char('\n')), source);
 
-    // La copie précédente n'est écartée qu'une fois la nouvelle complète.
+    // La copie précédente n'est écartée qu'une fois la nouvelle complète et vérifiée.
     const bool avaitAncienne = QFileInfo::exists(cible);
     if (avaitAncienne) {
         fs::rename(cheminNatif(cible), cheminNatif(ancien), ec);
@@ -215,9 +302,99 @@ void Sauvegarde::SauvegardeTables(const Progression& progression) const
             fs::rename(cheminNatif(ancien), cheminNatif(cible), retour);
         echec(messageSysteme(ec), cible);
     }
-    Deltree(ancien);
+    if (avaitAncienne)
+        rangeAncienne(ancien);
+    elagueAnciennes();
     if (progression)
         progression(total, total, QString());
+}
+
+bool Sauvegarde::RemplaceFichierTable(const QString& fichierTable, const QString& modele) const
+{
+    if (!QFileInfo(modele).isFile())
+        return false;
+    const QFileInfo table(fichierTable);
+    const QString provisoire =
+        table.absolutePath() + QStringLiteral("/.") + table.fileName() + QStringLiteral(".restauration");
+    QFile::remove(provisoire);
+    const QString erreur = copieTable(modele, provisoire);
+    if (!erreur.isEmpty()) {
+        QFile::remove(provisoire);
+        throw SauvegardeError(table.fileName() + QStringLiteral(" : ") + erreur, fichierTable);
+    }
+    // La table est fermée : un journal resté là serait rejoué sur le fichier remplacé.
+    for (const QLatin1String suffixe :
+         {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")})
+        QFile::remove(table.absoluteFilePath() + suffixe);
+    std::error_code ec;
+    fs::rename(cheminNatif(provisoire), cheminNatif(table.absoluteFilePath()), ec);
+    if (ec) {
+        QFile::remove(provisoire);
+        throw SauvegardeError(table.fileName() + QStringLiteral(" : ") + messageSysteme(ec), fichierTable);
+    }
+    return true;
+}
+
+bool Sauvegarde::RestaureTable(Table& table, const QString& dossierCopie) const
+{
+    const QString nom = QFileInfo(table.filePath()).fileName();
+    const QString copie = dossierCopie + QLatin1Char('/') + nom;
+    if (QFileInfo(copie).isFile() && !verifieTable(copie).isEmpty())
+        throw SauvegardeError(
+            QStringLiteral("La copie de la table %1 est endommagée : la table n'a pas été restaurée.")
+                .arg(QFileInfo(nom).completeBaseName()),
+            copie);
+    table.close();
+    bool restauree = false;
+    try {
+        restauree = RemplaceFichierTable(table.filePath(), copie);
+    } catch (...) {
+        table.open();
+        throw;
+    }
+    table.open();
+    return restauree;
+}
+
+QString Sauvegarde::copieSaineLaPlusRecente(const QString& nomFichier) const
+{
+    repriseInterrompue();
+    QStringList copies{dossierSauvetables()};
+    for (const QString& ancienne : anciennesSauvegardes())
+        copies << dossierAnciennes() + QLatin1Char('/') + ancienne;
+    for (const QString& copie : copies) {
+        const QString fichier = copie + QLatin1Char('/') + nomFichier;
+        if (QFileInfo(fichier).isFile() && verifieTable(fichier).isEmpty())
+            return copie;
+    }
+    return {};
+}
+
+QString Sauvegarde::verifieTable(const QString& chemin)
+{
+    try {
+        // Connexion du moteur : les index sans casse ont besoin de son interclassement.
+        sqlitesupport::StatementCache aucune;
+        sqlite3* db = sqlitesupport::openConnection(chemin, sqlitesupport::OpenMode::ReadOnly);
+        const auto fermeture = qScopeGuard([&] { sqlitesupport::closeConnection(db, aucune); });
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK)
+            return QString::fromUtf8(sqlite3_errmsg(db));
+        const auto finalise = qScopeGuard([&] { sqlite3_finalize(st); });
+        if (sqlite3_step(st) != SQLITE_ROW)
+            return QString::fromUtf8(sqlite3_errmsg(db));
+        const QString resultat = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (resultat != QLatin1String("ok"))
+            return resultat;
+
+        Table table(chemin);
+        table.setReadOnly(true);
+        table.open();
+        table.recordCount();
+    } catch (const EngineError& e) {
+        return e.message();
+    }
+    return {};
 }
 
 void Sauvegarde::Deltree(const QString& chemin)

@@ -13,6 +13,7 @@
 #include "main/sheets/TFicheProduit.h"
 #include "main/shell/DemarrageArret.h"
 #include "main/shell/FenetresSecondaires.h"
+#include "main/shell/PageMaintenance.h"
 #include "ui_TForm1.h"
 
 #include <QApplication>
@@ -61,9 +62,11 @@ TForm1::TForm1(QWidget* parent)
             &OngletProduits::activeRestauration);
     m_ongletComptes = new OngletComptes(m_tables, ui->TabSheet4);
     m_pagesBanque = new PagesDocumentsBancaires(m_tables, m_cheminKalvo, ui->TabSheet3);
-    m_pagesBanque->move(24, 120);
+    m_pagesBanque->move(8, 4);
     m_panneauTimbre = new PanneauTimbre(m_cheminKalvo, ui->TabSheet3);
-    m_panneauTimbre->move(24, 430);
+    m_panneauTimbre->move(750, 4);
+    m_pageMaintenance = new PageMaintenance(m_tables, m_sauvegarde, ui->TabSheet3);
+    m_pageMaintenance->move(8, 300);
     m_ongletCourant = ui->PageControl1->currentWidget();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     // Taille fixe de la conception, centrée sur l'écran : elle ne suit pas la taille des polices.
@@ -74,8 +77,6 @@ TForm1::TForm1(QWidget* parent)
         panneau = new QLabel(this);
         ui->StatusBar1->addWidget(panneau, 1);
     }
-    connect(ui->CheckBoxSave, &QCheckBox::clicked, this, &TForm1::CheckBoxSaveClick);
-    connect(ui->RbButton23, &QPushButton::clicked, this, &TForm1::RbButton23Click);
     FormCreate();
 }
 
@@ -86,6 +87,7 @@ void TForm1::lieFenetres(FenetresSecondaires& fenetres)
     fenetres.FicheProduit->lie(DataSourceProduits);
     m_ongletCourriers->setFicheProduit(fenetres.FicheProduit);
     m_ongletComptes->lieFenetres(fenetres.Form3, fenetres.Form14, fenetres.Form15);
+    m_pageMaintenance->lieGMI(fenetres.FormGMI);
 }
 
 QLabel* TForm1::panneauStatut(int numero) const
@@ -126,10 +128,8 @@ void TForm1::FormShow()
         QGuiApplication::clipboard()->clear();
         InitialiseCheminKalvo();
         m_sauvegarde.InitialiseCheminSauvegarde();
-        ui->Edit14->setText(m_sauvegarde.cheminSauvegarde());
-        ui->Edit14->setCursorPosition(0); // un long chemin se lit depuis son début
         m_sauvegarde.InitialiseSauvegarde();
-        ui->CheckBoxSave->setChecked(m_sauvegarde.modeSauvegarde() == 0);
+        m_pageMaintenance->afficheReglages();
         CreeRepertoires(m_cheminKalvo);
         m_pagesBanque->InitialiseRibDefaut();
         m_tables.OuvreTables();
@@ -148,33 +148,21 @@ void TForm1::FormShow()
     }
 }
 
-void TForm1::CheckBoxSaveClick()
-{
-    m_sauvegarde.SauveSauvegarde(ui->CheckBoxSave->isChecked());
-}
-
-void TForm1::RbButton23Click()
-{
-    if (ui->Edit14->text().isEmpty())
-        ui->Edit14->setText(m_cheminKalvo);
-    try {
-        m_sauvegarde.EnregistreCheminSauvegarde(ui->Edit14->text());
-    } catch (const std::exception& e) {
-        dialogues().erreur(QString::fromUtf8(e.what()));
-    }
-}
-
 // Changement d'onglet : l'onglet quitté puis l'onglet montré réagissent.
 void TForm1::PageControl1Change(int index)
 {
     if (m_ongletCourant == ui->TabSheet2)
         m_ongletProduits->TabSheet2Exit();
+    if (m_ongletCourant == ui->TabSheet3)
+        m_pageMaintenance->TabSheet3Exit();
     m_ongletCourant = ui->PageControl1->widget(index);
     if (m_ongletCourant == ui->TabSheet2) {
         m_ongletProduits->TabSheet2Show();
     }
-    if (m_ongletCourant == ui->TabSheet3)
+    if (m_ongletCourant == ui->TabSheet3) {
         m_panneauTimbre->AfficheTimbre();
+        m_pageMaintenance->TabSheet3Show();
+    }
 }
 
 void TForm1::Timer6Timer()
@@ -204,8 +192,37 @@ void TForm1::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+// Un chemsav.txt abîmé ne doit pas envoyer la copie dans un dossier au nom de ses octets.
+bool TForm1::dossierSauvegardeVerifie()
+{
+    if (m_sauvegarde.dossierSauvegardeUtilisable())
+        return true;
+    dialogues().information(
+        QStringLiteral("Attention !"),
+        QStringLiteral("Le dossier de sauvegarde « %1 » n'existe pas ou ne peut pas être lu. "
+                       "Choisissez un autre dossier pour la sauvegarde.")
+            .arg(QDir::toNativeSeparators(m_sauvegarde.dossierSauvegarde())));
+    const QString choisi =
+        dialogues().dossierAChoisir(QStringLiteral("Dossier de la sauvegarde"), m_cheminKalvo);
+    if (!choisi.isEmpty()) {
+        try {
+            m_sauvegarde.EnregistreCheminSauvegarde(choisi);
+            if (m_sauvegarde.dossierSauvegardeUtilisable())
+                return true;
+        } catch (const SettingsError& e) {
+            dialogues().erreur(e.message());
+        }
+    }
+    dialogues().information(QStringLiteral("Attention !"),
+                            QStringLiteral("Aucune sauvegarde n'a été faite cette fois-ci : "
+                                           "la sauvegarde précédente reste telle quelle."));
+    return false;
+}
+
 void TForm1::SauvegardeAvecProgression()
 {
+    if (!dossierSauvegardeVerifie())
+        return;
     QProgressDialog progression(QStringLiteral("Sauvegarde en cours..."), QString(), 0, 0, this);
     progression.setWindowTitle(QStringLiteral("Sauvegarde en cours..."));
     progression.setWindowModality(Qt::WindowModal);

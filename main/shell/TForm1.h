@@ -14,6 +14,7 @@ class FenetresSecondaires;
 class OngletComptes;
 class PanneauTimbre;
 class PagesDocumentsBancaires;
+class PageMaintenance;
 class ListeFichesWeb;
 class OngletCourriers;
 class OngletArchives;
@@ -59,9 +60,9 @@ private:
     void FormShow();
     void FormClose();
     void InitialiseCheminKalvo();
-    void CheckBoxSaveClick();
-    void RbButton23Click();
     void SauvegardeAvecProgression();
+    // Vrai quand le dossier de sauvegarde est utilisable, au besoin après en avoir fait choisir un autre.
+    bool dossierSauvegardeVerifie();
     void PageControl1Change(int index);
 
     std::unique_ptr<Ui::TForm1> ui;
@@ -79,6 +80,7 @@ private:
     PagesDocumentsBancaires* m_pagesBanque = nullptr;
     OngletComptes* m_ongletComptes = nullptr;
     PanneauTimbre* m_panneauTimbre = nullptr;
+    PageMaintenance* m_pageMaintenance = nullptr;
     QWidget* m_ongletCourant = nullptr;
     int m_fermetureDiscrete = 0;
     bool m_formShowFait = false;

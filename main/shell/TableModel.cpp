@@ -1,10 +1,15 @@
 #include "main/shell/TableModel.h"
 
-TableModel::TableModel(DataSource& source, QObject* parent) : QAbstractTableModel(parent), m_source(source)
+#include "common/Dialogues.h"
+
+TableModel::TableModel(DataSource& source, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_source(source)
 {
     connect(&m_source, &DataSource::rowsReset, this, [this] {
         beginResetModel();
         m_cache.clear();
+        m_types.clear();
         endResetModel();
     });
     connect(&m_source, &DataSource::currentChanged, this, [this] {
@@ -65,4 +70,40 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || !table())
         return QAbstractTableModel::headerData(section, orientation, role);
     return table()->fieldName(section);
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    const Table* t = table();
+    if (m_editable && t && !t->readOnly() && index.isValid()) {
+        if (m_types.isEmpty())
+            for (const FieldDef& champ : t->fields())
+                m_types << champ.type;
+        const FieldType type = m_types.value(index.column());
+        if (type != FieldType::Graphic && type != FieldType::AutoIncrement)
+            f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    Table* t = table();
+    if (!m_editable || !t || role != Qt::EditRole || !index.isValid())
+        return false;
+    try {
+        if (t->state() != Table::State::Browse)
+            t->post();
+        t->moveTo(index.row());
+        t->edit();
+        t->setValue(t->fieldName(index.column()), value);
+        t->post();
+    } catch (const EngineError& e) {
+        if (t->isOpen() && t->state() != Table::State::Browse)
+            t->cancel();
+        dialogues().erreur(e.message());
+        return false;
+    }
+    return true;
 }

@@ -19,6 +19,10 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Grille modifiable : une valeur saisie dans une case est écrite aussitôt dans la table.
+    void setEditable(bool editable) { m_editable = editable; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     DataSource& source() const { return m_source; }
 
@@ -27,5 +31,7 @@ private:
     Table* table() const;
 
     DataSource& m_source;
+    bool m_editable = false;
+    mutable QList<FieldType> m_types;         // types des champs, relus après chaque changement de lignes
     mutable QHash<int, QVariantList> m_cache; // lignes déjà lues depuis le dernier changement
 };

@@ -1,17 +1,23 @@
 #include "main/shell/Sauvegarde.h"
 
+#include "main/shell/CatalogueTables.h"
 #include "main/shell/Table.h"
 #include "support/TestAppFolder.h"
 #include "support/TestFichiers.h"
 #include "support/TestText.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -27,11 +33,13 @@ void creeTable(const QString& chemin, const QStringList& noms)
     t.createTable({{QStringLiteral("Nom"), FieldType::String, 40}},
                   {{QString(), {QStringLiteral("Nom")}, true, false, false}});
     t.open();
+    Table::Transaction transaction(t);
     for (const QString& nom : noms) {
         t.append();
         t.setValue(QStringLiteral("Nom"), nom);
         t.post();
     }
+    transaction.commit();
 }
 
 QStringList noms(const QString& chemin)
@@ -308,4 +316,318 @@ TEST(Deltree, SupprimeUneArborescenceAvecFichiersEnLectureSeule)
 
     Sauvegarde::Deltree(racine.path() + QStringLiteral("/absent")); // sans effet ni erreur
     EXPECT_TRUE(QFileInfo(ailleurs).isDir());
+}
+
+namespace {
+
+// Abîme un fichier de table comme on en trouve après un disque plein ou une coupure.
+enum class Dommage { CoupeAZero, CoupeEnDeux, PageDeDechets, ToutEnDechets };
+
+void abime(const QString& chemin, Dommage dommage)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 taille = f.size();
+    switch (dommage) {
+    case Dommage::CoupeAZero:
+        ASSERT_TRUE(f.resize(0));
+        break;
+    case Dommage::CoupeEnDeux:
+        ASSERT_TRUE(f.resize(taille / 2));
+        break;
+    case Dommage::PageDeDechets: {
+        // Une page de données au milieu du fichier (pages de 4096 octets).
+        QByteArray dechets(4096, '\0');
+        for (int i = 0; i < dechets.size(); ++i)
+            dechets[i] = char((i * 7919 + 13) % 251);
+        ASSERT_TRUE(f.seek((taille / 4096 / 2) * 4096));
+        f.write(dechets);
+        break;
+    }
+    case Dommage::ToutEnDechets:
+        f.write(QByteArray(int(taille), '\x5a'));
+        break;
+    }
+}
+
+QStringList beaucoupDeNoms(int nombre)
+{
+    QStringList result;
+    for (int i = 0; i < nombre; ++i)
+        result << QStringLiteral("Produit numéro %1 avec un nom assez long").arg(i, 5, 10, QLatin1Char('0'));
+    return result;
+}
+
+} // namespace
+
+TEST_F(SauvegardeTest, TableEndommageeRefuseeEtSauvegardePrecedenteGardee)
+{
+    const struct
+    {
+        const char* nom;
+        Dommage dommage;
+    } cas[] = {{"coupée à zéro", Dommage::CoupeAZero},
+               {"coupée en deux", Dommage::CoupeEnDeux},
+               {"page de déchets", Dommage::PageDeDechets},
+               {"tout en déchets", Dommage::ToutEnDechets}};
+    for (const auto& [nom, dommage] : cas) {
+        SCOPED_TRACE(nom);
+        Sauvegarde::Deltree(copie() + QStringLiteral("/.."));
+        QDir().mkpath(copie() + QStringLiteral("/.."));
+        QFile::remove(tables(QStringLiteral("produits.db")));
+        creeTable(tables(QStringLiteral("produits.db")), beaucoupDeNoms(3000));
+        creeTable(tables(QStringLiteral("memoire.db")), strings({"Lessive"}));
+        sauvegarde.SauvegardeTables();
+        const QMap<QString, QByteArray> avant = instantane(copie());
+        ASSERT_EQ(noms(copie(QStringLiteral("produits.db"))).size(), 3000);
+
+        abime(tables(QStringLiteral("produits.db")), dommage);
+        try {
+            sauvegarde.SauvegardeTables();
+            ADD_FAILURE() << "sauvegarde acceptée";
+        } catch (const SauvegardeError& e) {
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("La table produits est endommagée : la sauvegarde précédente est conservée."));
+        }
+        EXPECT_EQ(instantane(copie()), avant);
+        EXPECT_EQ(QDir(copie() + QStringLiteral("/..")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("sauvetables")});
+    }
+}
+
+TEST(SauvegardeDossier, DossierIllisibleOuInexistantRefuseSansCreerDeDossier)
+{
+    TestAppFolder app;
+    QDir().mkpath(app.path(QStringLiteral("tables")));
+    creeTable(app.path(QStringLiteral("tables/produits.db")), strings({"Lessive"}));
+    // Des octets quelconques à la place du chemin.
+    ecrit(app.path(QStringLiteral("params/chemsav.txt")), QByteArray("\x01\x9f\xff/\x02zz\r\n", 8));
+    Sauvegarde s(app.path());
+    s.InitialiseCheminSauvegarde();
+    EXPECT_FALSE(s.dossierSauvegardeUtilisable());
+    const QStringList avant = QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_THROW(s.SauvegardeTables(), SauvegardeError);
+    EXPECT_EQ(QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), avant);
+
+    s.EnregistreCheminSauvegarde(app.path());
+    EXPECT_TRUE(s.dossierSauvegardeUtilisable());
+    s.SauvegardeTables();
+    EXPECT_EQ(noms(app.path(QStringLiteral("sauvetables/produits.db"))), strings({"Lessive"}));
+}
+
+namespace {
+
+// Date de la copie la plus récente, telle que la lira le rangement dans les anciennes.
+void dateLaCopie(const QString& dossier, const QDateTime& date)
+{
+    std::filesystem::last_write_time(std::filesystem::path(QFile::encodeName(dossier).toStdString()),
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::seconds(date.secsTo(QDateTime::currentDateTime())));
+}
+
+QString verifieIntegrite(const QString& chemin)
+{
+    Table t(chemin);
+    t.setReadOnly(true);
+    t.open();
+    QString resultat;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(chemin.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        resultat = QStringLiteral("illisible");
+    sqlite3_stmt* st = nullptr;
+    if (resultat.isEmpty() &&
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        resultat = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return resultat;
+}
+
+} // namespace
+
+TEST_F(SauvegardeTest, LesCopiesRemplaceesSontGardeesDateesJusquAuNombreChoisi)
+{
+    creeTable(tables(QStringLiteral("produits.db")), strings({"v0"}));
+    sauvegarde.SauvegardeTables();
+    EXPECT_EQ(contenu(app.path(QStringLiteral("params/nbsauvegardes.txt"))), QByteArray("5\r\n"));
+    EXPECT_TRUE(sauvegarde.anciennesSauvegardes().isEmpty());
+
+    ecrit(app.path(QStringLiteral("params/nbsauvegardes.txt")), "2\r\n");
+    const QDateTime debut(QDate(2026, 12, 1), QTime(18, 42));
+    for (int i = 1; i <= 4; ++i) {
+        dateLaCopie(copie(), debut.addDays(i - 1));
+        Table t(tables(QStringLiteral("produits.db")));
+        t.open();
+        t.append();
+        t.setValue(QStringLiteral("Nom"), QStringLiteral("v%1").arg(i));
+        t.post();
+        t.close();
+        sauvegarde.SauvegardeTables();
+    }
+    // Quatre copies remplacées (v0 à v3) : les deux plus récentes restent.
+    EXPECT_EQ(sauvegarde.anciennesSauvegardes(), strings({"2026-12-04_18-42", "2026-12-03_18-42"}));
+    EXPECT_EQ(sauvegarde.dossierAnciennes(), copie() + QStringLiteral(".anciennes"));
+    EXPECT_EQ(noms(copie(QStringLiteral("produits.db"))), strings({"v0", "v1", "v2", "v3", "v4"}));
+    EXPECT_EQ(noms(sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-04_18-42/produits.db")),
+              strings({"v0", "v1", "v2", "v3"}));
+    EXPECT_EQ(noms(sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-03_18-42/produits.db")),
+              strings({"v0", "v1", "v2"}));
+
+    // Une copie refusée ne pousse aucune ancienne dehors.
+    const QMap<QString, QByteArray> anciennes =
+        instantane(sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-03_18-42"));
+    ecrit(tables(QStringLiteral("produits.db")), QByteArray());
+    EXPECT_THROW(sauvegarde.SauvegardeTables(), SauvegardeError);
+    EXPECT_EQ(sauvegarde.anciennesSauvegardes(), strings({"2026-12-04_18-42", "2026-12-03_18-42"}));
+    EXPECT_EQ(instantane(sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-03_18-42")), anciennes);
+    EXPECT_EQ(noms(copie(QStringLiteral("produits.db"))), strings({"v0", "v1", "v2", "v3", "v4"}));
+}
+
+TEST_F(SauvegardeTest, RepriseDUneSauvegardeTueeEntreSesRenommages)
+{
+    creeTable(tables(QStringLiteral("produits.db")), strings({"v1"}));
+    sauvegarde.SauvegardeTables();
+    // La nouvelle copie était en place, l'ancienne pas encore rangée.
+    ASSERT_TRUE(QDir().rename(copie(), copie() + QStringLiteral(".ancien")));
+    sauvegarde.SauvegardeTables();
+    sauvegarde.SauvegardeTables();
+    EXPECT_FALSE(QFileInfo::exists(copie() + QStringLiteral(".ancien")));
+    ASSERT_EQ(sauvegarde.anciennesSauvegardes().size(), 2);
+    for (const QString& ancienne : sauvegarde.anciennesSauvegardes())
+        EXPECT_EQ(noms(sauvegarde.dossierAnciennes() + QLatin1Char('/') + ancienne +
+                       QStringLiteral("/produits.db")),
+                  strings({"v1"}));
+}
+
+TEST_F(SauvegardeTest, RestaurerUneTableOuverteLuiRendLesFichesDeLaCopie)
+{
+    creeTable(tables(QStringLiteral("produits.db")), strings({"Lessive", "Café"}));
+    sauvegarde.SauvegardeTables();
+
+    Table ouverte(tables(QStringLiteral("produits.db")));
+    ouverte.open();
+    ouverte.first();
+    ouverte.remove();
+    ouverte.append();
+    ouverte.setValue(QStringLiteral("Nom"), QStringLiteral("Yaourt"));
+    ouverte.post();
+    ouverte.last();
+
+    EXPECT_TRUE(sauvegarde.RestaureTable(ouverte, copie()));
+    EXPECT_TRUE(ouverte.isOpen());
+    QStringList lus;
+    for (ouverte.first(); !ouverte.eof(); ouverte.next())
+        lus << ouverte.text(QStringLiteral("Nom"));
+    EXPECT_EQ(lus, strings({"Café", "Lessive"}));
+    EXPECT_EQ(fichiers(tables()), QStringList{QStringLiteral("produits.db")});
+    EXPECT_EQ(verifieIntegrite(tables(QStringLiteral("produits.db"))), QStringLiteral("ok"));
+
+    // Absente de la copie : rien ne change, la table est rouverte.
+    Table autre(tables(QStringLiteral("memoire.db")));
+    autre.createTable({{QStringLiteral("Nom"), FieldType::String, 40}}, {});
+    autre.open();
+    EXPECT_FALSE(sauvegarde.RestaureTable(autre, copie()));
+    EXPECT_TRUE(autre.isOpen());
+
+    // Copie endommagée : refusée, la table reste telle quelle.
+    abime(copie(QStringLiteral("produits.db")), Dommage::CoupeEnDeux);
+    ouverte.append();
+    ouverte.setValue(QStringLiteral("Nom"), QStringLiteral("Yaourt"));
+    ouverte.post();
+    EXPECT_THROW(sauvegarde.RestaureTable(ouverte, copie()), SauvegardeError);
+    EXPECT_TRUE(ouverte.isOpen());
+    EXPECT_EQ(ouverte.recordCount(), 3);
+}
+
+// Un vrai processus tué net pendant qu'il copie : la sauvegarde précédente reste entière.
+TEST_F(SauvegardeTest, SauvegardeTueeEnCoursDeRouteGardeLaPrecedente)
+{
+    creeTable(tables(QStringLiteral("grande.db")), beaucoupDeNoms(20000));
+    creeTable(tables(QStringLiteral("produits.db")), strings({"Lessive"}));
+    sauvegarde.SauvegardeTables();
+    const QMap<QString, QByteArray> avant = instantane(copie());
+    creeTable(tables(QStringLiteral("grande.db")), beaucoupDeNoms(25000));
+
+    QProcess aide;
+    aide.start(QStringLiteral(KALVO_SAUVEGARDE_AIDE), {app.path(), QStringLiteral("produits.db")});
+    ASSERT_TRUE(aide.waitForStarted());
+    ASSERT_TRUE(aide.waitForReadyRead(60000));
+    ASSERT_EQ(aide.readAllStandardOutput().trimmed(), QByteArray("copie"));
+    // La grande table est déjà copiée dans le nouveau dossier, la suivante pas encore.
+    EXPECT_TRUE(QFileInfo(copie() + QStringLiteral(".nouveau/grande.db")).isFile());
+    aide.kill();
+    ASSERT_TRUE(aide.waitForFinished(10000));
+    EXPECT_EQ(aide.exitStatus(), QProcess::CrashExit);
+
+    EXPECT_EQ(instantane(copie()), avant);
+    for (const QString& nom : {QStringLiteral("grande.db"), QStringLiteral("produits.db")})
+        EXPECT_EQ(verifieIntegrite(copie(nom)), QStringLiteral("ok")) << nom.toStdString();
+    EXPECT_EQ(noms(copie(QStringLiteral("grande.db"))).size(), 20000);
+
+    // La suivante reprend proprement.
+    sauvegarde.SauvegardeTables();
+    EXPECT_FALSE(QFileInfo::exists(copie() + QStringLiteral(".nouveau")));
+    EXPECT_EQ(noms(copie(QStringLiteral("grande.db"))).size(), 25000);
+    ASSERT_EQ(sauvegarde.anciennesSauvegardes().size(), 1);
+    EXPECT_EQ(
+        instantane(sauvegarde.dossierAnciennes() + QLatin1Char('/') + sauvegarde.anciennesSauvegardes()[0]),
+        avant);
+}
+
+// Les tables du programme ont des index sans casse : la vérification se fait avec la
+// connexion du moteur, qui connaît leur interclassement.
+TEST_F(SauvegardeTest, TablesDuCatalogueVerifieesAvecLeMoteur)
+{
+    {
+        CatalogueTables catalogue(app.path());
+        catalogue.OuvreTables();
+        Table& produits = catalogue.TableProduits;
+        Table::Transaction transaction(produits);
+        for (const QString& nom : beaucoupDeNoms(3000)) {
+            produits.append();
+            produits.setValue(QStringLiteral("NomProduit"), nom);
+            produits.post();
+        }
+        transaction.commit();
+    }
+    sauvegarde.SauvegardeTables();
+    const QMap<QString, QByteArray> avant = instantane(copie());
+    EXPECT_TRUE(avant.contains(QStringLiteral("produits.db")));
+    EXPECT_TRUE(Sauvegarde::verifieTable(copie(QStringLiteral("produits.db"))).isEmpty());
+
+    abime(tables(QStringLiteral("produits.db")), Dommage::PageDeDechets);
+    EXPECT_FALSE(Sauvegarde::verifieTable(tables(QStringLiteral("produits.db"))).isEmpty());
+    try {
+        sauvegarde.SauvegardeTables();
+        ADD_FAILURE() << "sauvegarde acceptée";
+    } catch (const SauvegardeError& e) {
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral("La table produits est endommagée : la sauvegarde précédente est conservée."));
+    }
+    EXPECT_EQ(instantane(copie()), avant);
+}
+
+TEST_F(SauvegardeTest, CopieSaineLaPlusRecenteSauteLesCopiesAbimees)
+{
+    EXPECT_TRUE(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("produits.db")).isEmpty());
+    creeTable(tables(QStringLiteral("produits.db")), strings({"v1"}));
+    sauvegarde.SauvegardeTables();
+    dateLaCopie(copie(), QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+    sauvegarde.SauvegardeTables();
+    dateLaCopie(copie(), QDateTime(QDate(2026, 12, 2), QTime(8, 0)));
+    sauvegarde.SauvegardeTables();
+    EXPECT_EQ(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("produits.db")), copie());
+
+    // La plus récente abîmée (après coup, sur le disque de sauvegarde) : la suivante sert.
+    abime(copie(QStringLiteral("produits.db")), Dommage::CoupeEnDeux);
+    EXPECT_EQ(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("produits.db")),
+              sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-02_08-00"));
+    abime(sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-02_08-00/produits.db"),
+          Dommage::CoupeAZero);
+    EXPECT_EQ(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("produits.db")),
+              sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-01_08-00"));
+    EXPECT_TRUE(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("absente.db")).isEmpty());
 }

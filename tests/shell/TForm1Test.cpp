@@ -274,3 +274,46 @@ TEST(Kalvo, SecondLancementSEffaceEtUnVerrouAbandonneNeBloquePas)
 }
 
 } // namespace
+
+TEST_F(TForm1Test, DossierDeSauvegardeIllisibleSignaleALaSortieEtUnAutreEstDemande)
+{
+    const struct
+    {
+        const char* nom;
+        bool choisit;
+    } cas[] = {{"abandon", false}, {"autre dossier", true}};
+    for (const auto& [nom, choisit] : cas) {
+        SCOPED_TRACE(nom);
+        ecrit(chemin(QStringLiteral("params/save.txt")), "1\r\n");
+        ecrit(chemin(QStringLiteral("params/chemsav.txt")), QByteArray("\x01\x9f\xff/\x02zz\r\n", 8));
+        QStringList avant;
+        const QString autre = chemin(QStringLiteral("autre"));
+        QDir().mkpath(autre);
+        script.oublieAppels();
+        {
+            TForm1 f;
+            f.show();
+            ASSERT_TRUE(f.demarre());
+            avant = QDir(chemin(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            script.choisit(choisit ? autre : QString());
+            f.close();
+        }
+        ASSERT_GE(script.appels().size(), 2);
+        EXPECT_EQ(script.appels()[0].genre, DialoguesScript::Genre::Information);
+        EXPECT_TRUE(script.appels()[0].texte.startsWith(QStringLiteral("Le dossier de sauvegarde « ")));
+        EXPECT_EQ(script.appels()[1].genre, DialoguesScript::Genre::Dossier);
+        if (choisit) {
+            EXPECT_EQ(script.appels().size(), 2);
+            EXPECT_EQ(nombreDeLignes(autre + QStringLiteral("/sauvetables/produits.db")), 0);
+            EXPECT_EQ(contenu(chemin(QStringLiteral("params/chemsav.txt"))), autre.toUtf8() + "\r\n");
+        } else {
+            ASSERT_EQ(script.appels().size(), 3);
+            EXPECT_EQ(script.appels()[2].texte,
+                      QStringLiteral("Aucune sauvegarde n'a été faite cette fois-ci : "
+                                     "la sauvegarde précédente reste telle quelle."));
+        }
+        // Aucun dossier au nom des octets du fichier.
+        const QStringList apres = QDir(chemin(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        EXPECT_EQ(apres, avant);
+    }
+}

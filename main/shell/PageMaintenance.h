@@ -1,0 +1,58 @@
+// Page de l'onglet Utilitaires consacrée aux tables : dossier et mode de la sauvegarde,
+// vider, voir et restaurer chaque table, remise à zéro des comptes, listes du générateur
+// de phrases dans la grille d'entretien.
+#pragma once
+
+#include "main/shell/DataSource.h"
+#include "main/shell/MaintenanceTables.h"
+
+#include <QWidget>
+#include <memory>
+
+class CatalogueTables;
+class Sauvegarde;
+class TableModel;
+class TFormGMI;
+namespace Ui {
+class PageMaintenance;
+}
+
+class PageMaintenance : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PageMaintenance)
+
+public:
+    // La grille d'entretien se place sur `parent` (l'onglet), par-dessus ses autres pages.
+    PageMaintenance(CatalogueTables& tables, Sauvegarde& sauvegarde, QWidget* parent);
+    ~PageMaintenance() override;
+
+    // Les listes de mots sont celles de la fenêtre du générateur de phrases.
+    void lieGMI(TFormGMI* gmi);
+    // Montre le dossier de sauvegarde et le mode lus au démarrage.
+    void afficheReglages();
+    void TabSheet3Show();
+    void TabSheet3Exit();
+
+    // Restaure `tables` depuis la copie datée `copie` de sauvetables.anciennes.
+    void RestaureAncienne(const QString& copie, const QList<MaintenanceTables::Entretenue>& tables);
+
+private:
+    void RbButton22Click();
+    void RbButton23Click();
+    void CheckBoxSaveClick();
+    void BoutonAnciennesClick();
+    void videTable(MaintenanceTables::Entretenue table, const QString& question);
+    void ouvreTable(Table& table, bool listeGMI, const QString& fermeture);
+    void restaureTable(MaintenanceTables::Entretenue table);
+    void razComptes(bool occasionnels);
+    void Button8Click();
+
+    std::unique_ptr<Ui::PageMaintenance> ui;
+    CatalogueTables& m_tables;
+    Sauvegarde& m_sauvegarde;
+    MaintenanceTables m_maintenance;
+    TFormGMI* m_gmi = nullptr;
+    DataSource m_sourceGrille;
+    TableModel* m_modeleGrille = nullptr;
+};
