@@ -8,6 +8,8 @@
 bool chargeTraductionsQt(QCoreApplication& application)
 {
     const QLocale francais(QLocale::French, QLocale::France);
+    // Dates et nombres des dialogues de Qt (fichiers, impression) en français eux aussi.
+    QLocale::setDefault(francais);
     auto* traducteur = new QTranslator(&application);
     if (!traducteur->load(francais, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -4,6 +4,6 @@
 
 class QCoreApplication;
 
-// Installe les traductions françaises de Qt ; faux quand elles sont introuvables (les
-// dialogues de Qt restent alors en anglais, rien d'autre ne change).
+// Rend français le lieu par défaut et installe les traductions françaises de Qt ; faux quand
+// elles sont introuvables (les dialogues de Qt restent alors en anglais).
 bool chargeTraductionsQt(QCoreApplication& application);

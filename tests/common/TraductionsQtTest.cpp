@@ -1,7 +1,9 @@
 #include "common/TraductionsQt.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDialogButtonBox>
+#include <QLocale>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
