@@ -24,8 +24,10 @@ public:
 
 private:
     const QVariantList& record(int row) const;
+    void signaleLecture(const EngineError& erreur) const;
     Table* table() const;
 
     DataSource& m_source;
     mutable QHash<int, QVariantList> m_cache; // lignes déjà lues depuis le dernier changement
+    mutable bool m_lignesIllisibles = false;  // jusqu'au prochain changement des lignes
 };
