@@ -37,13 +37,18 @@ void creeProduits(const QString& chemin, int nombre)
         t.setValue(QStringLiteral("Remarques"), QStringLiteral("Offre valable en France métropolitaine."));
         t.post();
     }
+    // La première fiche de la liste, écrite en dernier : elle n'est pas dans la page des suivantes.
+    t.append();
+    t.setValue(QStringLiteral("NomProduit"), QStringLiteral("A la une"));
+    t.post();
     transaction.commit();
 }
 
 // PagesDuMilieu : deux pages au milieu du fichier, que le démarrage ne lit pas forcément.
-// IndexDuMilieu : une page au milieu de l'index de la clé, lu en entier dès que la liste des fiches
-// se place sur la fiche courante (le cas qui arrêtait le programme).
-enum class Degat { CoupeAZero, CoupeEnDeux, PagesDuMilieu, IndexDuMilieu, ToutEcrase };
+// IndexDuMilieu : une page au milieu de l'index de la clé, lu en entier au démarrage.
+// FichesVisibles : la page des fiches que la liste montre sous la première, lue seulement quand la
+// liste se dessine (le cas qui arrêtait le programme).
+enum class Degat { CoupeAZero, CoupeEnDeux, PagesDuMilieu, IndexDuMilieu, FichesVisibles, ToutEcrase };
 
 const char* nomDegat(Degat degat)
 {
@@ -56,6 +61,8 @@ const char* nomDegat(Degat degat)
         return "PagesDuMilieu";
     case Degat::IndexDuMilieu:
         return "IndexDuMilieu";
+    case Degat::FichesVisibles:
+        return "FichesVisibles";
     case Degat::ToutEcrase:
         return "ToutEcrase";
     }
@@ -76,13 +83,15 @@ QByteArray dechets(qint64 taille)
     return octets;
 }
 
-// Numéros des pages feuilles de l'index de la clé, par la table virtuelle dbstat de SQLite.
-QList<qint64> pagesDeLaCle(const QString& chemin)
+// Numéros des pages feuilles d'un arbre du fichier (table ou index), dans l'ordre de ses clés, par
+// la table virtuelle dbstat de SQLite.
+QList<qint64> pagesFeuilles(const QString& chemin, const QString& arbre)
 {
     sqlitesupport::Connection c(chemin, sqlitesupport::OpenMode::ReadOnly);
     sqlitesupport::Statement st(
-        c.handle(), QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'sqlite_autoindex_donnees_1' "
-                                   "AND pagetype = 'leaf' ORDER BY pageno"));
+        c.handle(),
+        QStringLiteral("SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' ORDER BY path"));
+    st.bind({arbre});
     QList<qint64> pages;
     while (st.step())
         pages << st.integer(0);
@@ -91,7 +100,8 @@ QList<qint64> pagesDeLaCle(const QString& chemin)
 
 void endommage(const QString& chemin, Degat degat)
 {
-    const QList<qint64> pagesCle = degat == Degat::IndexDuMilieu ? pagesDeLaCle(chemin) : QList<qint64>();
+    const QList<qint64> pagesCle = pagesFeuilles(chemin, QStringLiteral("sqlite_autoindex_donnees_1"));
+    const QList<qint64> pagesFiches = pagesFeuilles(chemin, QStringLiteral("donnees"));
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     const qint64 taille = f.size();
@@ -118,6 +128,14 @@ void endommage(const QString& chemin, Degat degat)
         const QByteArray entete = f.read(100);
         const int page = (uchar(entete[16]) << 8) | uchar(entete[17]);
         f.seek((pagesCle[pagesCle.size() / 2] - 1) * page);
+        f.write(dechets(page));
+        break;
+    }
+    case Degat::FichesVisibles: {
+        ASSERT_GT(pagesFiches.size(), 10);
+        const QByteArray entete = f.read(100);
+        const int page = (uchar(entete[16]) << 8) | uchar(entete[17]);
+        f.seek((pagesFiches.first() - 1) * page);
         f.write(dechets(page));
         break;
     }
@@ -180,13 +198,44 @@ TEST_P(ProduitsEndommages, LaFenetreLeDitUneFoisSansSArreter)
     EXPECT_EQ(annonce[0][0].toStringList(), QStringList{folder.path(QStringLiteral("tables/produits.db"))});
 }
 
+// Vérification après le premier dessin : des tables saines ne disent rien ; une table secondaire
+// illisible, qui n'arrête pas le démarrage, est nommée une fois.
+TEST(VerificationDesTables, TablesSainesSilencieusesTableSecondaireNommee)
+{
+    TestAppFolder folder;
+    DialoguesScript script;
+    {
+        TForm1 f;
+        QSignalSpy annonce(&f, &TForm1::tablesEndommagees);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.tablesVerifiees(); }, 20000));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f.demarre());
+        EXPECT_TRUE(script.appels().isEmpty()) << script.textes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(annonce.count(), 0);
+        f.Timer6Timer();
+    }
+    ecrit(folder.path(QStringLiteral("tables/visuels3.db")), dechets(8192));
+    TForm1 f;
+    QSignalSpy annonce(&f, &TForm1::tablesEndommagees);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.tablesVerifiees(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.demarre());
+    EXPECT_EQ(erreurs(script), QStringList{QStringLiteral("La table visuels3 est endommagée.")});
+    ASSERT_EQ(annonce.count(), 1);
+    EXPECT_EQ(annonce[0][0].toStringList(), QStringList{folder.path(QStringLiteral("tables/visuels3.db"))});
+}
+
 // Le vrai programme, sur le même dossier : il ne s'arrête pas (avant, « terminate called after
 // throwing an instance of 'EngineError' », code 134, à chaque démarrage).
 TEST_P(ProduitsEndommages, LeProgrammeNeSArretePas)
 {
-    // Copie renommée : une seule instance par utilisateur et par nom d'exécutable, et d'autres
-    // Kalvo peuvent tourner en même temps.
-    const QString programme = folder.path(QStringLiteral("KalvoEndommage"));
+    // Une seule instance par utilisateur et par nom d'exécutable : une copie renommée pour ce test et
+    // ce processus, car d'autres Kalvo et d'autres tests tournent en même temps.
+    const QString programme = folder.path(QStringLiteral("Kalvo%1-%2")
+                                              .arg(QLatin1String(nomDegat(GetParam())))
+                                              .arg(QCoreApplication::applicationPid()));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KALVO_EXE), programme));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -198,9 +247,9 @@ TEST_P(ProduitsEndommages, LeProgrammeNeSArretePas)
     };
     QProcess kalvo;
     lance(kalvo);
-    // Le démarrage crée les tables qui manquent, la dernière étant rembours3.
+    // Le démarrage crée d'abord produits2, puis ouvre produits (sur laquelle il peut s'arrêter).
     for (int i = 0; i < 300 && kalvo.state() == QProcess::Running &&
-                    !QFile::exists(folder.path(QStringLiteral("tables/rembours3.db")));
+                    !QFile::exists(folder.path(QStringLiteral("tables/produits2.db")));
          ++i)
         QThread::msleep(100);
     // Une seconde instance s'annonce à la première, qui doit avoir passé son premier dessin et
@@ -208,8 +257,10 @@ TEST_P(ProduitsEndommages, LeProgrammeNeSArretePas)
     QProcess second;
     lance(second);
     ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(kalvo.state(), QProcess::Running)
+    // Il attend l'utilisateur, message montré ou non : il ne s'arrête pas de lui-même.
+    EXPECT_FALSE(kalvo.waitForFinished(1000))
         << "code " << kalvo.exitCode() << ", " << kalvo.readAllStandardError().toStdString();
     kalvo.kill();
     kalvo.waitForFinished();
@@ -217,7 +268,7 @@ TEST_P(ProduitsEndommages, LeProgrammeNeSArretePas)
 
 INSTANTIATE_TEST_SUITE_P(Degats, ProduitsEndommages,
                          ::testing::Values(Degat::CoupeAZero, Degat::CoupeEnDeux, Degat::PagesDuMilieu,
-                                           Degat::IndexDuMilieu, Degat::ToutEcrase),
+                                           Degat::IndexDuMilieu, Degat::FichesVisibles, Degat::ToutEcrase),
                          [](const ::testing::TestParamInfo<Degat>& info) { return nomDegat(info.param); });
 
 // Les échecs courants de SQLite, provoqués pour de vrai : la cause en français, puis le texte du
