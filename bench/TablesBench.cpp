@@ -118,7 +118,11 @@ void PlancherLireLeFichierProduits(benchmark::State& state)
         QFile f(fichier);
         if (!f.open(QIODevice::ReadOnly))
             state.SkipWithError("fichier illisible");
-        benchmark::DoNotOptimize(f.readAll());
+        char tampon[65536];
+        qint64 lus = 0;
+        for (qint64 n = 0; (n = f.read(tampon, sizeof tampon)) > 0;)
+            lus += n;
+        benchmark::DoNotOptimize(lus);
     }
 }
 BENCHMARK(PlancherLireLeFichierProduits)->Unit(benchmark::kMillisecond);
