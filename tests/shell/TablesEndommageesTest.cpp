@@ -271,6 +271,19 @@ INSTANTIATE_TEST_SUITE_P(Degats, ProduitsEndommages,
                                            Degat::IndexDuMilieu, Degat::FichesVisibles, Degat::ToutEcrase),
                          [](const ::testing::TestParamInfo<Degat>& info) { return nomDegat(info.param); });
 
+// Dernier filet : une erreur qui échapperait encore à un gestionnaire est montrée, une seule fois
+// même répétée, et le programme continue.
+TEST(FiletDeLApplication, UneErreurEchappeeEstMontreeUneFoisSansArret)
+{
+    QProcess aide;
+    aide.start(QStringLiteral(KALVO_FILET_AIDE), {});
+    ASSERT_TRUE(aide.waitForFinished(30000));
+    EXPECT_EQ(aide.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(aide.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(aide.readAllStandardOutput()).trimmed(),
+              QStringLiteral("Lecture impossible : la table est endommagée"));
+}
+
 // Les échecs courants de SQLite, provoqués pour de vrai : la cause en français, puis le texte du
 // moteur entre parenthèses.
 struct CasMoteur
