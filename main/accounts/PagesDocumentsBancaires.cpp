@@ -224,9 +224,10 @@ void PagesDocumentsBancaires::imprime(Document document)
     imprimante.setFullPage(true);
     QPrintPreviewDialog apercu(&imprimante, this);
     connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this, document](QPrinter* sortie) {
+        // Modèle refusé ou table des comptes illisible : rien ne doit sortir du dessin de l'aperçu.
         try {
             imprimeVers(document, *sortie);
-        } catch (const DocumentError& e) {
+        } catch (const ErreurMessage& e) {
             dialogues().erreur(e.message());
         }
     });
