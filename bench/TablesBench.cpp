@@ -1,8 +1,10 @@
 // Mesures du moteur de tables sur 50 000 fiches de produits (textes réalistes, sans images).
 #include "bench/FichesExemple.h"
 #include "main/shell/Table.h"
+#include "main/shell/VerificationTables.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -97,6 +99,33 @@ void ValiderUneFicheModifiee(benchmark::State& state)
     }
 }
 BENCHMARK(ValiderUneFicheModifiee)->Unit(benchmark::kMillisecond);
+
+// Vérification du démarrage (quick_check) de la table de fiches, face à son plancher : lire une
+// fois tous les octets du fichier, ce que la vérification ne peut pas éviter.
+void VerifierTableProduits(benchmark::State& state)
+{
+    const QString fichier = tablePleine() + QStringLiteral(".db");
+    for (auto _ : state)
+        if (!VerificationTables::tableIntacte(fichier))
+            state.SkipWithError("table jugée endommagée");
+}
+BENCHMARK(VerifierTableProduits)->Unit(benchmark::kMillisecond);
+
+void PlancherLireLeFichierProduits(benchmark::State& state)
+{
+    const QString fichier = tablePleine() + QStringLiteral(".db");
+    for (auto _ : state) {
+        QFile f(fichier);
+        if (!f.open(QIODevice::ReadOnly))
+            state.SkipWithError("fichier illisible");
+        char tampon[65536];
+        qint64 lus = 0;
+        for (qint64 n = 0; (n = f.read(tampon, sizeof tampon)) > 0;)
+            lus += n;
+        benchmark::DoNotOptimize(lus);
+    }
+}
+BENCHMARK(PlancherLireLeFichierProduits)->Unit(benchmark::kMillisecond);
 
 void Ajouter50000Fiches(benchmark::State& state)
 {

@@ -1,12 +1,11 @@
 #include "common/DialoguesQt.h"
 #include "common/TraductionsQt.h"
+#include "main/shell/ApplicationKalvo.h"
 #include "main/shell/Lancement.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ApplicationKalvo app(argc, argv);
     chargeTraductionsQt(app);
     // Titre de la barre des tâches ; un nom d'affichage serait ajouté au titre des fenêtres.
     QCoreApplication::setApplicationName(QStringLiteral("Kalvo.exe"));

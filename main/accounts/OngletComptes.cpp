@@ -7,6 +7,7 @@
 #include "main/accounts/TForm3.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/Navigateur.h"
+#include "main/shell/SignalementErreurs.h"
 #include "main/shell/TableModel.h"
 #include "ui_OngletComptes.h"
 
@@ -77,7 +78,13 @@ void OngletComptes::installeGrille(QTableView* grille, DataSource& source, Table
 void OngletComptes::suitLeCourant(QTableView* grille, DataSource& source)
 {
     Table* t = source.dataSet();
-    const int ligne = t && t->isOpen() ? t->recNo() : -1;
+    int ligne = -1;
+    try {
+        if (t && t->isOpen())
+            ligne = t->recNo();
+    } catch (const EngineError& e) {
+        SignalementErreurs::signaleUneFois(t->filePath(), e.message());
+    }
     if (ligne < 0) {
         grille->clearSelection();
         return;

@@ -137,13 +137,18 @@ void PagesDocumentsBancaires::choisit(Document document, QComboBox* liste)
     const int ligne = liste->currentIndex();
     if (ligne < 0 || !table.isOpen())
         return;
+    QVariant numero;
     try {
+        if (ligne >= table.recordCount())
+            return; // la ligne a disparu entre-temps
         table.moveTo(ligne);
-    } catch (const EngineError&) {
-        return; // la ligne a disparu entre-temps
+        numero = table.value(kNumero);
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+        return;
     }
     p.choix = liste;
-    p.numero = table.value(kNumero);
+    p.numero = numero;
     QComboBox* autre = liste == p.geree ? p.ocas : p.geree;
     autre->setCurrentIndex(-1);
     p.bouton->setEnabled(true);
@@ -219,9 +224,10 @@ void PagesDocumentsBancaires::imprime(Document document)
     imprimante.setFullPage(true);
     QPrintPreviewDialog apercu(&imprimante, this);
     connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this, document](QPrinter* sortie) {
+        // Modèle refusé ou table des comptes illisible : rien ne doit sortir du dessin de l'aperçu.
         try {
             imprimeVers(document, *sortie);
-        } catch (const DocumentError& e) {
+        } catch (const ErreurMessage& e) {
             dialogues().erreur(e.message());
         }
     });

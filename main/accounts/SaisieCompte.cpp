@@ -1,6 +1,7 @@
 #include "main/accounts/SaisieCompte.h"
 
 #include "common/Dialogues.h"
+#include "common/Garde.h"
 #include "main/shell/CatalogueTables.h"
 
 #include <QLabel>
@@ -70,12 +71,15 @@ void SaisieCompte::showEvent(QShowEvent* event)
 void SaisieCompte::FormShow()
 {
     QString propose = QStringLiteral("1");
-    if (m_comptes && m_comptes->isOpen() && !m_comptes->isEmpty()) {
-        bool ok = false;
-        const int nb = m_comptes->value(QStringLiteral("NbComptes")).toInt(&ok);
-        if (ok && !m_comptes->isNull(QStringLiteral("NbComptes")))
-            propose = QString::number(nb + 1);
-    }
+    // Une table des comptes illisible laisse la proposition par défaut.
+    garde([&] {
+        if (m_comptes && m_comptes->isOpen() && !m_comptes->isEmpty()) {
+            bool ok = false;
+            const int nb = m_comptes->value(QStringLiteral("NbComptes")).toInt(&ok);
+            if (ok && !m_comptes->isNull(QStringLiteral("NbComptes")))
+                propose = QString::number(nb + 1);
+        }
+    });
     m_b.EditNumero->setText(propose);
     m_b.BitBtn2->setEnabled(false);
 }

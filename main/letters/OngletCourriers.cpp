@@ -57,7 +57,13 @@ void OngletCourriers::DBLookupListBox9Click()
 void OngletCourriers::BitBtn44Click()
 {
     Table& t = m_tables.TableProduits;
-    const QString nom = t.isOpen() ? t.text(QStringLiteral("NomProduit")) : QString();
+    QString nom;
+    try {
+        nom = t.isOpen() ? t.text(QStringLiteral("NomProduit")) : QString();
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+        return;
+    }
     if (dialogues().question(QStringLiteral("Attention !"),
                              QStringLiteral("Supprimer la fiche ") + nom + QStringLiteral(" ?")) &&
         SupprimeFiche(m_tables)) {

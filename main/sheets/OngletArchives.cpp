@@ -8,6 +8,7 @@
 #include "main/shell/FieldBinding.h"
 #include "main/shell/ListeLiee.h"
 #include "main/shell/Navigateur.h"
+#include "main/shell/SignalementErreurs.h"
 #include "main/shell/TableModel.h"
 #include "ui_OngletArchives.h"
 
@@ -95,12 +96,13 @@ OngletArchives::OngletArchives(CatalogueTables& tables, DataSource& Dataarchives
     connect(ui->DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& courant) {
                 Table& t = fiches();
-                if (!courant.isValid() || !t.isOpen() || courant.row() == t.recNo())
+                if (!courant.isValid() || !t.isOpen())
                     return;
                 try {
-                    t.moveTo(courant.row());
-                } catch (const EngineError&) {
-                    // La ligne a disparu entre-temps : la grille se recale sur la table.
+                    if (courant.row() < t.recordCount() && courant.row() != t.recNo())
+                        t.moveTo(courant.row());
+                } catch (const EngineError& e) {
+                    SignalementErreurs::signaleUneFois(t.filePath(), e.message());
                 }
             });
     connect(&m_source, &DataSource::rowsReset, this, &OngletArchives::suitLeCourantDansLaGrille);
@@ -283,7 +285,13 @@ void OngletArchives::suitLeCourantDansLaGrille()
     Table& t = fiches();
     if (ui->RbPanel51->isHidden() || !t.isOpen())
         return;
-    const int ligne = t.state() == Table::State::Insert ? -1 : t.recNo();
+    int ligne = -1;
+    try {
+        if (t.state() != Table::State::Insert)
+            ligne = t.recNo();
+    } catch (const EngineError& e) {
+        SignalementErreurs::signaleUneFois(t.filePath(), e.message());
+    }
     const QModelIndex courant = ui->DBGrid2->currentIndex();
     if (ligne < 0) {
         ui->DBGrid2->clearSelection();

@@ -12,6 +12,7 @@
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
 #include "main/shell/ListeLiee.h"
+#include "main/shell/SignalementErreurs.h"
 #include "ui_OngletProduits.h"
 
 #include <QApplication>
@@ -217,7 +218,9 @@ void OngletProduits::DBLookupListBox2Click()
     garde([&] { m_derniereFiche = t.text(QStringLiteral("NomProduit")); });
     garde([&] { m_tables.TableProduits.open(); });
     // C'est la table des fiches qui est vide, pas un résultat de recherche.
-    if (m_tables.TableProduits.isOpen() && m_tables.TableProduits.isEmpty()) {
+    bool vide = false;
+    garde([&] { vide = m_tables.TableProduits.isOpen() && m_tables.TableProduits.isEmpty(); });
+    if (vide) {
         dialogues().information(
             kAttention, QStringLiteral("La table produits est vide, chargez des produits dans l'onglet Web"));
     } else {
@@ -259,13 +262,13 @@ void OngletProduits::disposeRemarques()
 
 void OngletProduits::MajMemoPreuve()
 {
-    // Une recherche qui n'a rien trouvé ne montre aucune fiche, donc aucun bandeau.
-    if (const Table& t = fiches(); t.isOpen() && t.isEmpty()) {
-        ui->MemoPreuve->hide();
-        return;
-    }
     QString preuve;
     try {
+        // Une recherche qui n'a rien trouvé ne montre aucune fiche, donc aucun bandeau.
+        if (const Table& t = fiches(); t.isOpen() && t.isEmpty()) {
+            ui->MemoPreuve->hide();
+            return;
+        }
         preuve = fiches().text(QStringLiteral("Preuve"));
     } catch (const EngineError&) {
         preuve = ui->DBEdit2->text();
@@ -403,7 +406,13 @@ void OngletProduits::GencodDblClickChamp(const QString& champ)
 void OngletProduits::BitBtn80Click()
 {
     DBLookupListBox2Click();
-    const QString nom = fiches().isOpen() ? fiches().text(QStringLiteral("NomProduit")) : QString();
+    QString nom;
+    try {
+        nom = fiches().isOpen() ? fiches().text(QStringLiteral("NomProduit")) : QString();
+    } catch (const EngineError& e) {
+        dialogues().erreur(e.message());
+        return;
+    }
     if (dialogues().question(kAttention,
                              QStringLiteral("Supprimer la fiche ") + nom + QStringLiteral(" ?"))) {
         if (SupprimeFiche(m_tables)) {
@@ -525,7 +534,8 @@ void OngletProduits::TabSheet2Show()
     try {
         m_tables.TableProduits.open();
     } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
+        // Une table qui n'a pu s'ouvrir au démarrage a déjà été signalée.
+        SignalementErreurs::signaleUneFois(m_tables.TableProduits.filePath(), e.message());
         return;
     }
     garde([&] { AfficheVisuel(); });

@@ -17,7 +17,8 @@ QString nomConception(const char* nomBase)
 
 } // namespace
 
-CatalogueTables::CatalogueTables(const QString& cheminKalvo) : m_cheminKalvo(cheminKalvo)
+CatalogueTables::CatalogueTables(const QString& cheminKalvo)
+    : m_cheminKalvo(cheminKalvo)
 {
     TableProduits.setTableName(nomConception("produits"));
     TableArchives.setTableName(nomConception("archives"));
@@ -366,6 +367,9 @@ bool CatalogueTables::ajouteIdentif(Table& table)
         table.remove();
         return false;
     } catch (const EngineError&) {
+        // Seul un champ inconnu dit que le champ manque ; une table illisible n'est pas modifiée.
+        if (table.isOpen() && table.hasField(QStringLiteral("Identif")))
+            throw;
     }
     table.close();
     table.addTextColumn(QStringLiteral("Identif"), 50);

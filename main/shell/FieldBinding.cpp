@@ -1,5 +1,7 @@
 #include "main/shell/FieldBinding.h"
 
+#include "main/shell/SignalementErreurs.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -34,8 +36,13 @@ void FieldBinding::refresh()
     QVariant value;
     QString text;
     if (column >= 0) {
-        value = table->value(m_field);
-        text = table->formatValue(column, value);
+        try {
+            value = table->value(m_field);
+            text = table->formatValue(column, value);
+        } catch (const EngineError& e) {
+            // Enregistrement illisible (table endommagée) : la boîte reste vide.
+            SignalementErreurs::signaleUneFois(table->filePath(), e.message());
+        }
     }
     m_updating = true;
     m_erreurEnAttente.clear();

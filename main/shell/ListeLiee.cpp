@@ -1,5 +1,8 @@
 #include "main/shell/ListeLiee.h"
 
+#include "common/Dialogues.h"
+#include "main/shell/SignalementErreurs.h"
+
 #include <QEvent>
 #include <QListView>
 #include <QTimer>
@@ -18,18 +21,7 @@ ListeLiee::ListeLiee(DataSource& source, const QString& champ, QListView* vue)
     vue->installEventFilter(this);
     connect(&m_source, &DataSource::rowsReset, this, &ListeLiee::planifieSuivi);
     connect(&m_source, &DataSource::currentChanged, this, &ListeLiee::planifieSuivi);
-    connect(vue, &QListView::clicked, this, [this](const QModelIndex& index) {
-        Table* table = m_source.dataSet();
-        if (!table || !table->isOpen())
-            return;
-        emit m_source.deplacementImminent();
-        try {
-            table->moveTo(index.row());
-        } catch (const EngineError&) {
-            return; // la ligne a disparu entre-temps
-        }
-        emit choisi();
-    });
+    connect(vue, &QListView::clicked, this, &ListeLiee::clique);
     suitLeCourant();
 }
 
@@ -44,6 +36,24 @@ void ListeLiee::planifieSuivi()
         m_suiviPlanifie = false;
         suitLeCourant();
     });
+}
+
+// Aucune erreur du moteur ne doit sortir d'ici vers la boucle des événements, pas même celle
+// d'un gestionnaire de `choisi` : l'utilisateur a cliqué, il voit le message.
+void ListeLiee::clique(const QModelIndex& index)
+{
+    Table* table = m_source.dataSet();
+    if (!table || !table->isOpen())
+        return;
+    try {
+        emit m_source.deplacementImminent();
+        if (index.row() >= table->recordCount())
+            return; // la ligne a disparu entre-temps
+        table->moveTo(index.row());
+        emit choisi();
+    } catch (const std::exception& e) {
+        dialogues().erreur(QString::fromUtf8(e.what()));
+    }
 }
 
 bool ListeLiee::eventFilter(QObject* objet, QEvent* event)
@@ -61,7 +71,13 @@ void ListeLiee::suitLeCourant()
     const int colonne = table->fieldIndex(m_champ);
     if (colonne >= 0 && m_vue->modelColumn() != colonne)
         m_vue->setModelColumn(colonne);
-    const int ligne = table->state() == Table::State::Insert ? -1 : table->recNo();
+    int ligne = -1;
+    try {
+        if (table->state() != Table::State::Insert)
+            ligne = table->recNo();
+    } catch (const EngineError& e) {
+        SignalementErreurs::signaleUneFois(table->filePath(), e.message());
+    }
     const QModelIndex index = m_modele.index(ligne, colonne);
     if (m_vue->currentIndex() != index)
         m_vue->setCurrentIndex(index);

@@ -26,6 +26,7 @@ signals:
     void choisi();
 
 private:
+    void clique(const QModelIndex& index);
     void planifieSuivi();
     void suitLeCourant();
 

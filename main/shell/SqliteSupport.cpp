@@ -80,7 +80,63 @@ void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 EngineError engineError(sqlite3* db)
 {
-    return EngineError(QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
+    if (!db)
+        return EngineError(messageMoteur(SQLITE_NOMEM, QStringLiteral("out of memory")));
+    return EngineError(messageMoteur(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+// Cause en français d'un code étendu, à défaut de son code principal ; vide si inconnu.
+QString causeEnFrancais(int codeEtendu)
+{
+    switch (codeEtendu) {
+    case SQLITE_CANTOPEN_ISDIR:
+        return QStringLiteral("le nom désigne un dossier et non un fichier");
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return QStringLiteral("cette valeur existe déjà dans la table (clé en double)");
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return QStringLiteral("un champ obligatoire est vide");
+    case SQLITE_READONLY_DBMOVED:
+        return QStringLiteral("le fichier de la table a été déplacé ou supprimé pendant son utilisation");
+    case SQLITE_IOERR_NOMEM:
+        return QStringLiteral("mémoire insuffisante");
+    case SQLITE_IOERR_SHORT_READ:
+        return QStringLiteral("la table est endommagée : son fichier est tronqué");
+    default:
+        break;
+    }
+    switch (codeEtendu & 0xFF) {
+    case SQLITE_CORRUPT:
+        return QStringLiteral("la table est endommagée");
+    case SQLITE_NOTADB:
+        return QStringLiteral("le fichier n'est pas une table ou il est endommagé");
+    case SQLITE_FULL:
+        return QStringLiteral("le disque est plein");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("le fichier ne peut pas être ouvert (absent, ou dossier inaccessible)");
+    case SQLITE_READONLY:
+        return QStringLiteral("la table ne peut pas être modifiée (fichier ou dossier en lecture seule)");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("accès refusé");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("la table est verrouillée par un autre programme");
+    case SQLITE_IOERR:
+        return QStringLiteral("erreur de lecture ou d'écriture sur le disque");
+    case SQLITE_NOMEM:
+        return QStringLiteral("mémoire insuffisante");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("la valeur est trop grande");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("la valeur enfreint une règle de la table");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("la valeur n'est pas du type du champ");
+    case SQLITE_PROTOCOL:
+        return QStringLiteral("la table est verrouillée par un autre programme");
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -100,6 +156,14 @@ int compareCaseInsensitive(const char* a, int na, const char* b, int nb)
     if (pa < ea)
         return 1;
     return pb < eb ? -1 : 0;
+}
+
+QString messageMoteur(int codeEtendu, const QString& texteTechnique)
+{
+    const QString cause = causeEnFrancais(codeEtendu);
+    if (cause.isEmpty())
+        return texteTechnique;
+    return cause + QStringLiteral(" (") + texteTechnique + QLatin1Char(')');
 }
 
 QString quoteIdentifier(const QString& name)
@@ -302,7 +366,7 @@ void Connection::exec(const QString& sql)
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
         sqlite3_free(message);
-        throw EngineError(text);
+        throw EngineError(messageMoteur(sqlite3_extended_errcode(m_db), text));
     }
 }
 

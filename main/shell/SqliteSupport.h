@@ -21,6 +21,10 @@ enum class OpenMode { ReadOnly, ReadWrite, Create };
 
 QString quoteIdentifier(const QString& name);
 
+// Message d'un échec du moteur : la cause en français suivie, entre parenthèses, du texte
+// technique de SQLite ; ce texte seul quand le code n'a pas de traduction.
+QString messageMoteur(int codeEtendu, const QString& texteTechnique);
+
 // Compare deux textes UTF-8 sans égard à la casse (même règle que l'interclassement).
 int compareCaseInsensitive(const char* a, int na, const char* b, int nb);
 

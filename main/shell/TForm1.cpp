@@ -13,7 +13,12 @@
 #include "main/sheets/TFicheProduit.h"
 #include "main/shell/DemarrageArret.h"
 #include "main/shell/FenetresSecondaires.h"
+<<<<<<< HEAD
 #include "main/shell/PageMaintenance.h"
+=======
+#include "main/shell/SignalementErreurs.h"
+#include "main/shell/VerificationTables.h"
+>>>>>>> robustesse
 #include "ui_TForm1.h"
 
 #include <QApplication>
@@ -24,6 +29,7 @@
 #include <QPixmap>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -116,6 +122,36 @@ void TForm1::showEvent(QShowEvent* event)
     FormShow();
 }
 
+bool TForm1::event(QEvent* event)
+{
+    const bool traite = QMainWindow::event(event);
+    // La vérification lit chaque table en entier : elle attend que la fenêtre soit dessinée.
+    if (event->type() == QEvent::UpdateRequest && m_formShowFait && !m_verificationPlanifiee) {
+        m_verificationPlanifiee = true;
+        QTimer::singleShot(0, this, &TForm1::VerifieTables);
+    }
+    return traite;
+}
+
+// Une table déjà signalée (le démarrage arrêté sur elle, une liste qui n'a pu la lire) n'est pas
+// nommée une seconde fois ; toutes les tables endommagées sont tout de même annoncées.
+void TForm1::VerifieTables()
+{
+    const QStringList endommagees = VerificationTables::tablesEndommagees(m_tables);
+    m_tablesVerifiees = true;
+    if (endommagees.isEmpty())
+        return;
+    QStringList nouvelles;
+    for (const QString& chemin : endommagees) {
+        if (!SignalementErreurs::dejaSignalee(chemin))
+            nouvelles << chemin;
+        SignalementErreurs::marqueSignalee(chemin);
+    }
+    if (!nouvelles.isEmpty())
+        dialogues().erreur(VerificationTables::messageTablesEndommagees(nouvelles));
+    emit tablesEndommagees(endommagees);
+}
+
 void TForm1::InitialiseCheminKalvo()
 {
     m_cheminKalvo = QDir::currentPath();
@@ -144,25 +180,44 @@ void TForm1::FormShow()
     } catch (const SettingsError& e) {
         dialogues().erreur(QDir::toNativeSeparators(e.path()) + QStringLiteral(" : ") + e.message());
     } catch (const std::exception& e) {
-        dialogues().erreur(QString::fromUtf8(e.what()));
+        const QString message = QString::fromUtf8(e.what());
+        // La table qui a arrêté le démarrage est nommée ici : la vérification ne la redira pas.
+        for (const QString& chemin : VerificationTables::fichiersDuCatalogue(m_tables))
+            if (message.contains(chemin))
+                SignalementErreurs::marqueSignalee(chemin);
+        dialogues().erreur(message);
     }
 }
 
 // Changement d'onglet : l'onglet quitté puis l'onglet montré réagissent.
 void TForm1::PageControl1Change(int index)
 {
+<<<<<<< HEAD
     if (m_ongletCourant == ui->TabSheet2)
         m_ongletProduits->TabSheet2Exit();
     if (m_ongletCourant == ui->TabSheet3)
         m_pageMaintenance->TabSheet3Exit();
+=======
+    const QWidget* quitte = m_ongletCourant;
+>>>>>>> robustesse
     m_ongletCourant = ui->PageControl1->widget(index);
-    if (m_ongletCourant == ui->TabSheet2) {
-        m_ongletProduits->TabSheet2Show();
+    try {
+        if (quitte == ui->TabSheet2)
+            m_ongletProduits->TabSheet2Exit();
+        if (m_ongletCourant == ui->TabSheet2)
+            m_ongletProduits->TabSheet2Show();
+        if (m_ongletCourant == ui->TabSheet3)
+            m_panneauTimbre->AfficheTimbre();
+    } catch (const std::exception& e) {
+        dialogues().erreur(QString::fromUtf8(e.what()));
     }
+<<<<<<< HEAD
     if (m_ongletCourant == ui->TabSheet3) {
         m_panneauTimbre->AfficheTimbre();
         m_pageMaintenance->TabSheet3Show();
     }
+=======
+>>>>>>> robustesse
 }
 
 void TForm1::Timer6Timer()

@@ -42,6 +42,8 @@ public:
     const QString& cheminKalvo() const { return m_cheminKalvo; }
     // Vrai quand la séquence de démarrage est allée jusqu'au bout.
     bool demarre() const { return m_demarre; }
+    // Vrai quand la vérification des tables, qui suit le premier dessin de la fenêtre, a eu lieu.
+    bool tablesVerifiees() const { return m_tablesVerifiees; }
     QLabel* panneauStatut(int numero) const;
     // Curseur personnalisé numéro 5, chargé de "showcur.cur" à la création.
     static const QCursor& curseur5();
@@ -51,7 +53,13 @@ public:
     void UnPas21DejaLance();
     void UnPas21OtherTryToRun();
 
+signals:
+    // Tables trouvées endommagées au démarrage (chemins des fichiers), l'utilisateur prévenu :
+    // c'est ici que se branche l'offre de les restaurer depuis la dernière bonne sauvegarde.
+    void tablesEndommagees(const QStringList& chemins);
+
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -60,6 +68,12 @@ private:
     void FormShow();
     void FormClose();
     void InitialiseCheminKalvo();
+<<<<<<< HEAD
+=======
+    void VerifieTables();
+    void CheckBoxSaveClick();
+    void RbButton23Click();
+>>>>>>> robustesse
     void SauvegardeAvecProgression();
     // Vrai quand le dossier de sauvegarde est utilisable, au besoin après en avoir fait choisir un autre.
     bool dossierSauvegardeVerifie();
@@ -85,4 +99,6 @@ private:
     int m_fermetureDiscrete = 0;
     bool m_formShowFait = false;
     bool m_demarre = false;
+    bool m_verificationPlanifiee = false;
+    bool m_tablesVerifiees = false;
 };

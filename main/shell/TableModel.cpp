@@ -1,6 +1,7 @@
 #include "main/shell/TableModel.h"
 
 #include "common/Dialogues.h"
+#include "main/shell/SignalementErreurs.h"
 
 TableModel::TableModel(DataSource& source, QObject* parent)
     : QAbstractTableModel(parent)
@@ -10,6 +11,7 @@ TableModel::TableModel(DataSource& source, QObject* parent)
         beginResetModel();
         m_cache.clear();
         m_types.clear();
+        m_lignesIllisibles = false;
         endResetModel();
     });
     connect(&m_source, &DataSource::currentChanged, this, [this] {
@@ -29,11 +31,25 @@ Table* TableModel::table() const
     return t && t->isOpen() ? t : nullptr;
 }
 
+// Une table endommagée ne doit ni interrompre le dessin ni ouvrir une boîte par ligne : la
+// ligne illisible reste vide et l'erreur est signalée une fois.
+void TableModel::signaleLecture(const EngineError& erreur) const
+{
+    SignalementErreurs::signaleUneFois(m_source.dataSet()->filePath(), erreur.message());
+}
+
 int TableModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || !table())
+    if (parent.isValid() || !table() || m_lignesIllisibles)
         return 0;
-    return table()->recordCount();
+    try {
+        return table()->recordCount();
+    } catch (const EngineError& e) {
+        // La vue redemande le nombre de lignes à chaque dessin : on ne relit pas la table pour rien.
+        m_lignesIllisibles = true;
+        signaleLecture(e);
+        return 0;
+    }
 }
 
 int TableModel::columnCount(const QModelIndex& parent) const
@@ -61,8 +77,13 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const QVariant v = record(index.row()).value(index.column());
-    return role == Qt::EditRole ? v : QVariant(table()->formatValue(index.column(), v));
+    try {
+        const QVariant v = record(index.row()).value(index.column());
+        return role == Qt::EditRole ? v : QVariant(table()->formatValue(index.column(), v));
+    } catch (const EngineError& e) {
+        signaleLecture(e);
+        return {};
+    }
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -28,10 +28,12 @@ public:
 
 private:
     const QVariantList& record(int row) const;
+    void signaleLecture(const EngineError& erreur) const;
     Table* table() const;
 
     DataSource& m_source;
     bool m_editable = false;
     mutable QList<FieldType> m_types;         // types des champs, relus après chaque changement de lignes
     mutable QHash<int, QVariantList> m_cache; // lignes déjà lues depuis le dernier changement
+    mutable bool m_lignesIllisibles = false;  // jusqu'au prochain changement des lignes
 };

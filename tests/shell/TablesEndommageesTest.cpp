@@ -1,0 +1,383 @@
+// Tables endommagées : le programme ne s'arrête pas, l'utilisateur est prévenu une fois, en
+// français, avec le nom de la table ; les échecs de SQLite sont expliqués en français.
+#include "main/shell/SqliteSupport.h"
+#include "main/shell/TForm1.h"
+#include "main/shell/TableSchemas.h"
+#include "support/DialoguesScript.h"
+#include "support/TestAppFolder.h"
+#include "support/TestFichiers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kFiches = 5000;
+
+void creeProduits(const QString& chemin, int nombre)
+{
+    const TableSchema schema = TableSchemas::produits();
+    Table t(chemin);
+    t.createTable(schema.fields, schema.indexes);
+    t.open();
+    Table::Transaction transaction(t);
+    for (int i = 0; i < nombre; ++i) {
+        t.append();
+        t.setValue(QStringLiteral("NomProduit"),
+                   QStringLiteral("Produit %1 en promotion").arg(i, 5, 10, QLatin1Char('0')));
+        t.setValue(QStringLiteral("Offre1"), QStringLiteral("Offre remboursement"));
+        t.setValue(QStringLiteral("Adresse1"), QStringLiteral("Offre %1").arg(i));
+        t.setValue(QStringLiteral("Remarques"), QStringLiteral("Offre valable en France métropolitaine."));
+        t.post();
+    }
+    // La première fiche de la liste, écrite en dernier : elle n'est pas dans la page des suivantes.
+    t.append();
+    t.setValue(QStringLiteral("NomProduit"), QStringLiteral("A la une"));
+    t.post();
+    transaction.commit();
+}
+
+// PagesDuMilieu : deux pages au milieu du fichier, que le démarrage ne lit pas forcément.
+// IndexDuMilieu : une page au milieu de l'index de la clé, lu en entier au démarrage.
+// FichesVisibles : la page des fiches que la liste montre sous la première, lue seulement quand la
+// liste se dessine (le cas qui arrêtait le programme).
+enum class Degat { CoupeAZero, CoupeEnDeux, PagesDuMilieu, IndexDuMilieu, FichesVisibles, ToutEcrase };
+
+const char* nomDegat(Degat degat)
+{
+    switch (degat) {
+    case Degat::CoupeAZero:
+        return "CoupeAZero";
+    case Degat::CoupeEnDeux:
+        return "CoupeEnDeux";
+    case Degat::PagesDuMilieu:
+        return "PagesDuMilieu";
+    case Degat::IndexDuMilieu:
+        return "IndexDuMilieu";
+    case Degat::FichesVisibles:
+        return "FichesVisibles";
+    case Degat::ToutEcrase:
+        return "ToutEcrase";
+    }
+    return "";
+}
+
+// Octets sans structure, toujours les mêmes.
+QByteArray dechets(qint64 taille)
+{
+    QByteArray octets(taille, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char& c : octets) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x);
+    }
+    return octets;
+}
+
+// Numéros des pages feuilles d'un arbre du fichier (table ou index), dans l'ordre de ses clés, par
+// la table virtuelle dbstat de SQLite.
+QList<qint64> pagesFeuilles(const QString& chemin, const QString& arbre)
+{
+    sqlitesupport::Connection c(chemin, sqlitesupport::OpenMode::ReadOnly);
+    sqlitesupport::Statement st(
+        c.handle(),
+        QStringLiteral("SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' ORDER BY path"));
+    st.bind({arbre});
+    QList<qint64> pages;
+    while (st.step())
+        pages << st.integer(0);
+    return pages;
+}
+
+void endommage(const QString& chemin, Degat degat)
+{
+    const QList<qint64> pagesCle = pagesFeuilles(chemin, QStringLiteral("sqlite_autoindex_donnees_1"));
+    const QList<qint64> pagesFiches = pagesFeuilles(chemin, QStringLiteral("donnees"));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 taille = f.size();
+    switch (degat) {
+    case Degat::CoupeAZero:
+        ASSERT_TRUE(f.resize(0));
+        break;
+    case Degat::CoupeEnDeux:
+        ASSERT_TRUE(f.resize(taille / 2));
+        break;
+    case Degat::PagesDuMilieu: {
+        // Taille des pages : octets 16 et 17 de l'en-tête, gros-boutiste.
+        const QByteArray entete = f.read(100);
+        const int page = (uchar(entete[16]) << 8) | uchar(entete[17]);
+        ASSERT_GT(page, 0);
+        const qint64 pages = taille / page;
+        ASSERT_GT(pages, 10);
+        f.seek((pages / 2) * page);
+        f.write(dechets(2 * page));
+        break;
+    }
+    case Degat::IndexDuMilieu: {
+        ASSERT_GT(pagesCle.size(), 10);
+        const QByteArray entete = f.read(100);
+        const int page = (uchar(entete[16]) << 8) | uchar(entete[17]);
+        f.seek((pagesCle[pagesCle.size() / 2] - 1) * page);
+        f.write(dechets(page));
+        break;
+    }
+    case Degat::FichesVisibles: {
+        ASSERT_GT(pagesFiches.size(), 10);
+        const QByteArray entete = f.read(100);
+        const int page = (uchar(entete[16]) << 8) | uchar(entete[17]);
+        f.seek((pagesFiches.first() - 1) * page);
+        f.write(dechets(page));
+        break;
+    }
+    case Degat::ToutEcrase:
+        f.write(dechets(taille));
+        break;
+    }
+}
+
+QStringList erreurs(const DialoguesScript& script)
+{
+    QStringList textes;
+    for (const DialoguesScript::Appel& appel : script.appels())
+        if (appel.genre == DialoguesScript::Genre::Erreur)
+            textes << appel.texte;
+    return textes;
+}
+
+class ProduitsEndommages : public ::testing::TestWithParam<Degat>
+{
+protected:
+    void SetUp() override
+    {
+        const QString chemin = folder.path(QStringLiteral("tables/produits.db"));
+        QDir().mkpath(folder.path(QStringLiteral("tables")));
+        creeProduits(chemin, kFiches);
+        endommage(chemin, GetParam());
+    }
+
+    TestAppFolder folder;
+};
+
+// La fenêtre principale démarre sur une table de fiches endommagée : un seul message, en
+// français, qui nomme la table ; la vérification annonce la table à qui proposera de la restaurer.
+TEST_P(ProduitsEndommages, LaFenetreLeDitUneFoisSansSArreter)
+{
+    DialoguesScript script;
+    TForm1 f;
+    QSignalSpy annonce(&f, SIGNAL(tablesEndommagees(QStringList)));
+    f.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return annonce.count() > 0; }, 20000));
+    // Les listes se dessinent encore, l'onglet des fiches se montre : rien de plus n'est dit.
+    auto* onglets = f.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_NE(onglets, nullptr);
+    onglets->setCurrentIndex(2);
+    f.repaint();
+    QCoreApplication::processEvents();
+    onglets->setCurrentIndex(0);
+    f.repaint();
+    QCoreApplication::processEvents();
+
+    const QStringList textes = erreurs(script);
+    ASSERT_EQ(textes.size(), 1) << textes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(textes[0].contains(QLatin1String("produits"))) << textes[0].toStdString();
+    // Le texte technique de SQLite n'est jamais seul.
+    const bool technique =
+        textes[0].contains(QLatin1String("malformed")) || textes[0].contains(QLatin1String("not a database"));
+    EXPECT_TRUE(!technique || textes[0].contains(QStringLiteral("endommagé"))) << textes[0].toStdString();
+    ASSERT_EQ(annonce.count(), 1);
+    EXPECT_EQ(annonce[0][0].toStringList(), QStringList{folder.path(QStringLiteral("tables/produits.db"))});
+}
+
+// Vérification après le premier dessin : des tables saines ne disent rien ; une table secondaire
+// illisible, qui n'arrête pas le démarrage, est nommée une fois.
+TEST(VerificationDesTables, TablesSainesSilencieusesTableSecondaireNommee)
+{
+    TestAppFolder folder;
+    DialoguesScript script;
+    {
+        TForm1 f;
+        QSignalSpy annonce(&f, &TForm1::tablesEndommagees);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.tablesVerifiees(); }, 20000));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f.demarre());
+        EXPECT_TRUE(script.appels().isEmpty()) << script.textes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(annonce.count(), 0);
+        f.Timer6Timer();
+    }
+    ecrit(folder.path(QStringLiteral("tables/visuels3.db")), dechets(8192));
+    TForm1 f;
+    QSignalSpy annonce(&f, &TForm1::tablesEndommagees);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.tablesVerifiees(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.demarre());
+    EXPECT_EQ(erreurs(script), QStringList{QStringLiteral("La table visuels3 est endommagée.")});
+    ASSERT_EQ(annonce.count(), 1);
+    EXPECT_EQ(annonce[0][0].toStringList(), QStringList{folder.path(QStringLiteral("tables/visuels3.db"))});
+}
+
+// Le vrai programme, sur le même dossier : il ne s'arrête pas (avant, « terminate called after
+// throwing an instance of 'EngineError' », code 134, à chaque démarrage).
+TEST_P(ProduitsEndommages, LeProgrammeNeSArretePas)
+{
+    // Une seule instance par utilisateur et par nom d'exécutable : une copie renommée pour ce test et
+    // ce processus, car d'autres Kalvo et d'autres tests tournent en même temps.
+    const QString programme = folder.path(QStringLiteral("Kalvo%1-%2")
+                                              .arg(QLatin1String(nomDegat(GetParam())))
+                                              .arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KALVO_EXE), programme));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    auto lance = [&](QProcess& p) {
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(folder.path());
+        p.start(programme, {});
+        ASSERT_TRUE(p.waitForStarted());
+    };
+    QProcess kalvo;
+    lance(kalvo);
+    // Le démarrage crée d'abord produits2, puis ouvre produits (sur laquelle il peut s'arrêter).
+    for (int i = 0; i < 300 && kalvo.state() == QProcess::Running &&
+                    !QFile::exists(folder.path(QStringLiteral("tables/produits2.db")));
+         ++i)
+        QThread::msleep(100);
+    // Une seconde instance s'annonce à la première, qui doit avoir passé son premier dessin et
+    // la vérification de ses tables.
+    QProcess second;
+    lance(second);
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    // Il attend l'utilisateur, message montré ou non : il ne s'arrête pas de lui-même.
+    EXPECT_FALSE(kalvo.waitForFinished(1000))
+        << "code " << kalvo.exitCode() << ", " << kalvo.readAllStandardError().toStdString();
+    kalvo.kill();
+    kalvo.waitForFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(Degats, ProduitsEndommages,
+                         ::testing::Values(Degat::CoupeAZero, Degat::CoupeEnDeux, Degat::PagesDuMilieu,
+                                           Degat::IndexDuMilieu, Degat::FichesVisibles, Degat::ToutEcrase),
+                         [](const ::testing::TestParamInfo<Degat>& info) { return nomDegat(info.param); });
+
+// Dernier filet : une erreur qui échapperait encore à un gestionnaire est montrée, une seule fois
+// même répétée, et le programme continue.
+TEST(FiletDeLApplication, UneErreurEchappeeEstMontreeUneFoisSansArret)
+{
+    QProcess aide;
+    aide.start(QStringLiteral(KALVO_FILET_AIDE), {});
+    ASSERT_TRUE(aide.waitForFinished(30000));
+    EXPECT_EQ(aide.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(aide.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(aide.readAllStandardOutput()).trimmed(),
+              QStringLiteral("Lecture impossible : la table est endommagée"));
+}
+
+// Les échecs courants de SQLite, provoqués pour de vrai : la cause en français, puis le texte du
+// moteur entre parenthèses.
+struct CasMoteur
+{
+    const char* nom;
+    std::function<void(const QString& dossier)> provoque;
+    const char* francais;
+    const char* technique;
+};
+
+void creeSimple(const QString& chemin)
+{
+    sqlitesupport::Connection c(chemin, sqlitesupport::OpenMode::Create);
+    c.exec(QStringLiteral("CREATE TABLE donnees (a TEXT UNIQUE)"));
+    c.exec(QStringLiteral("INSERT INTO donnees VALUES ('x')"));
+}
+
+const CasMoteur kCasMoteur[] = {
+    {"PageEcrasee",
+     [](const QString& d) {
+         const QString chemin = d + QStringLiteral("/produits.db");
+         creeProduits(chemin, kFiches);
+         endommage(chemin, Degat::PagesDuMilieu);
+         Table t(chemin);
+         t.open();
+         for (int i = 0; i < t.recordCount(); ++i)
+             t.recordAt(i);
+     },
+     "la table est endommagée", "database disk image is malformed"},
+    {"PasUneTable",
+     [](const QString& d) {
+         ecrit(d + QStringLiteral("/t.db"), dechets(8192));
+         Table(d + QStringLiteral("/t.db")).open();
+     },
+     "le fichier n'est pas une table ou il est endommagé", "file is not a database"},
+    {"DisquePlein",
+     [](const QString& d) {
+         creeSimple(d + QStringLiteral("/t.db"));
+         sqlitesupport::Connection c(d + QStringLiteral("/t.db"), sqlitesupport::OpenMode::ReadWrite);
+         c.exec(QStringLiteral("PRAGMA max_page_count = 2"));
+         c.exec(QStringLiteral("INSERT INTO donnees SELECT hex(randomblob(3000)) || a FROM donnees"));
+     },
+     "le disque est plein", "database or disk is full"},
+    {"LectureSeule",
+     [](const QString& d) {
+         creeSimple(d + QStringLiteral("/t.db"));
+         sqlitesupport::Connection c(d + QStringLiteral("/t.db"), sqlitesupport::OpenMode::ReadOnly);
+         c.exec(QStringLiteral("INSERT INTO donnees VALUES ('y')"));
+     },
+     "la table ne peut pas être modifiée (fichier ou dossier en lecture seule)",
+     "attempt to write a readonly database"},
+    {"DossierAbsent",
+     [](const QString& d) {
+         sqlitesupport::Connection c(d + QStringLiteral("/absent/t.db"), sqlitesupport::OpenMode::Create);
+     },
+     "le fichier ne peut pas être ouvert (absent, ou dossier inaccessible)", "unable to open database file"},
+    {"Verrouillee",
+     [](const QString& d) {
+         creeSimple(d + QStringLiteral("/t.db"));
+         sqlitesupport::Connection autre(d + QStringLiteral("/t.db"), sqlitesupport::OpenMode::ReadWrite);
+         autre.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+         sqlitesupport::Connection c(d + QStringLiteral("/t.db"), sqlitesupport::OpenMode::ReadWrite);
+         c.exec(QStringLiteral("INSERT INTO donnees VALUES ('y')"));
+     },
+     "la table est verrouillée par un autre programme", "database is locked"},
+    {"CleEnDouble",
+     [](const QString& d) {
+         creeSimple(d + QStringLiteral("/t.db"));
+         sqlitesupport::Connection c(d + QStringLiteral("/t.db"), sqlitesupport::OpenMode::ReadWrite);
+         c.exec(QStringLiteral("INSERT INTO donnees VALUES ('x')"));
+     },
+     "cette valeur existe déjà dans la table (clé en double)", "UNIQUE constraint failed"},
+};
+
+class MessagesDuMoteur : public ::testing::TestWithParam<CasMoteur>
+{
+};
+
+TEST_P(MessagesDuMoteur, CauseEnFrancaisPuisTexteTechnique)
+{
+    TestAppFolder folder;
+    QString message;
+    try {
+        GetParam().provoque(folder.path());
+    } catch (const EngineError& e) {
+        message = e.message();
+    }
+    ASSERT_FALSE(message.isEmpty()) << "aucune erreur";
+    EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().francais) + QStringLiteral(" (") +
+                                 QString::fromUtf8(GetParam().technique)))
+        << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, MessagesDuMoteur, ::testing::ValuesIn(kCasMoteur),
+                         [](const ::testing::TestParamInfo<CasMoteur>& info) { return info.param.nom; });
+
+} // namespace
