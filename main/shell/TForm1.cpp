@@ -13,12 +13,9 @@
 #include "main/sheets/TFicheProduit.h"
 #include "main/shell/DemarrageArret.h"
 #include "main/shell/FenetresSecondaires.h"
-<<<<<<< HEAD
 #include "main/shell/PageMaintenance.h"
-=======
 #include "main/shell/SignalementErreurs.h"
 #include "main/shell/VerificationTables.h"
->>>>>>> robustesse
 #include "ui_TForm1.h"
 
 #include <QApplication>
@@ -192,32 +189,22 @@ void TForm1::FormShow()
 // Changement d'onglet : l'onglet quitté puis l'onglet montré réagissent.
 void TForm1::PageControl1Change(int index)
 {
-<<<<<<< HEAD
-    if (m_ongletCourant == ui->TabSheet2)
-        m_ongletProduits->TabSheet2Exit();
-    if (m_ongletCourant == ui->TabSheet3)
-        m_pageMaintenance->TabSheet3Exit();
-=======
     const QWidget* quitte = m_ongletCourant;
->>>>>>> robustesse
     m_ongletCourant = ui->PageControl1->widget(index);
     try {
         if (quitte == ui->TabSheet2)
             m_ongletProduits->TabSheet2Exit();
+        if (quitte == ui->TabSheet3)
+            m_pageMaintenance->TabSheet3Exit();
         if (m_ongletCourant == ui->TabSheet2)
             m_ongletProduits->TabSheet2Show();
-        if (m_ongletCourant == ui->TabSheet3)
+        if (m_ongletCourant == ui->TabSheet3) {
             m_panneauTimbre->AfficheTimbre();
+            m_pageMaintenance->TabSheet3Show();
+        }
     } catch (const std::exception& e) {
         dialogues().erreur(QString::fromUtf8(e.what()));
     }
-<<<<<<< HEAD
-    if (m_ongletCourant == ui->TabSheet3) {
-        m_panneauTimbre->AfficheTimbre();
-        m_pageMaintenance->TabSheet3Show();
-    }
-=======
->>>>>>> robustesse
 }
 
 void TForm1::Timer6Timer()

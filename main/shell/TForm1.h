@@ -68,12 +68,7 @@ private:
     void FormShow();
     void FormClose();
     void InitialiseCheminKalvo();
-<<<<<<< HEAD
-=======
     void VerifieTables();
-    void CheckBoxSaveClick();
-    void RbButton23Click();
->>>>>>> robustesse
     void SauvegardeAvecProgression();
     // Vrai quand le dossier de sauvegarde est utilisable, au besoin après en avoir fait choisir un autre.
     bool dossierSauvegardeVerifie();
