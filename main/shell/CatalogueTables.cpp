@@ -62,6 +62,13 @@ bool CatalogueTables::creeSiAbsent(Table& table, const QString& nom, TableType t
 
 // ------------------------------------------------------------------ démarrage
 
+QList<Table*> CatalogueTables::tablesDeDonnees()
+{
+    return {&TableProduits,    &TableArchives, &TableProduits2,   &Memoire,        &TableComptes,
+            &TableComptesOcas, &TablePhrase1,  &TablePhrase2,     &TableRembours3, &TableVisuels,
+            &TableVisuels2,    &TableVisuels3, &TableVisuelsTemp, &Tableliens};
+}
+
 void CatalogueTables::OuvreTables()
 {
     TesteExistenceProduits2();

@@ -43,6 +43,10 @@ public:
     Table Query4;       // fiches d'archives dont le nom contient un texte
     Table QueryFiches3; // fiches de produits hors « Offre bon plan »
 
+    // Les tables dont le fichier porte des données (requêtes et liste exceptées), dans l'ordre
+    // du catalogue : ce sont elles que l'on vérifie et que l'on restaure.
+    QList<Table*> tablesDeDonnees();
+
     // Tests d'existence et ouvertures du démarrage, dans l'ordre du programme
     // (sans le chargement des sites, qui suit TesteExistenceLiens).
     void OuvreTables();

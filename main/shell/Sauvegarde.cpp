@@ -2,6 +2,7 @@
 
 #include "main/shell/SqliteSupport.h"
 #include "main/shell/Table.h"
+#include "main/shell/VerificationTables.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -273,9 +274,9 @@ void Sauvegarde::SauvegardeTables(const Progression& progression) const
         const QString vers = nouveau + QLatin1Char('/') + nom;
         if (estTable(nom)) {
             const QString erreur = copieTable(de, vers);
-            if (!erreur.isEmpty() && verifieTable(de).isEmpty())
+            if (!erreur.isEmpty() && VerificationTables::raisonEndommagement(de).isEmpty())
                 echec(nom + QStringLiteral(" : ") + erreur, de);
-            if (!erreur.isEmpty() || !verifieTable(vers).isEmpty())
+            if (!erreur.isEmpty() || !VerificationTables::raisonEndommagement(vers).isEmpty())
                 endommagees << QStringLiteral(
                                    "La table %1 est endommagée : la sauvegarde précédente est conservée.")
                                    .arg(QFileInfo(nom).completeBaseName());
@@ -339,7 +340,7 @@ bool Sauvegarde::RestaureTable(Table& table, const QString& dossierCopie) const
 {
     const QString nom = QFileInfo(table.filePath()).fileName();
     const QString copie = dossierCopie + QLatin1Char('/') + nom;
-    if (QFileInfo(copie).isFile() && !verifieTable(copie).isEmpty())
+    if (QFileInfo(copie).isFile() && !VerificationTables::raisonEndommagement(copie).isEmpty())
         throw SauvegardeError(
             QStringLiteral("La copie de la table %1 est endommagée : la table n'a pas été restaurée.")
                 .arg(QFileInfo(nom).completeBaseName()),
@@ -364,35 +365,8 @@ QString Sauvegarde::copieSaineLaPlusRecente(const QString& nomFichier) const
         copies << dossierAnciennes() + QLatin1Char('/') + ancienne;
     for (const QString& copie : copies) {
         const QString fichier = copie + QLatin1Char('/') + nomFichier;
-        if (QFileInfo(fichier).isFile() && verifieTable(fichier).isEmpty())
+        if (QFileInfo(fichier).isFile() && VerificationTables::raisonEndommagement(fichier).isEmpty())
             return copie;
-    }
-    return {};
-}
-
-QString Sauvegarde::verifieTable(const QString& chemin)
-{
-    try {
-        // Connexion du moteur : les index sans casse ont besoin de son interclassement.
-        sqlitesupport::StatementCache aucune;
-        sqlite3* db = sqlitesupport::openConnection(chemin, sqlitesupport::OpenMode::ReadOnly);
-        const auto fermeture = qScopeGuard([&] { sqlitesupport::closeConnection(db, aucune); });
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK)
-            return QString::fromUtf8(sqlite3_errmsg(db));
-        const auto finalise = qScopeGuard([&] { sqlite3_finalize(st); });
-        if (sqlite3_step(st) != SQLITE_ROW)
-            return QString::fromUtf8(sqlite3_errmsg(db));
-        const QString resultat = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        if (resultat != QLatin1String("ok"))
-            return resultat;
-
-        Table table(chemin);
-        table.setReadOnly(true);
-        table.open();
-        table.recordCount();
-    } catch (const EngineError& e) {
-        return e.message();
     }
     return {};
 }

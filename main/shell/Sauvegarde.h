@@ -87,8 +87,6 @@ public:
     // même manière sûre. Rend faux quand `modele` n'existe pas.
     bool RemplaceFichierTable(const QString& fichierTable, const QString& modele) const;
 
-    // Vide si la table `chemin` passe quick_check et s'ouvre avec sa table, sinon la raison.
-    static QString verifieTable(const QString& chemin);
     // Supprime le dossier et tout ce qu'il contient, fichiers en lecture seule compris ;
     // les échecs sont ignorés.
     static void Deltree(const QString& chemin);

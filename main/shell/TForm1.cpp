@@ -22,7 +22,9 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QPixmap>
 #include <QProgressDialog>
 #include <QScreen>
@@ -147,6 +149,37 @@ void TForm1::VerifieTables()
     if (!nouvelles.isEmpty())
         dialogues().erreur(VerificationTables::messageTablesEndommagees(nouvelles));
     emit tablesEndommagees(endommagees);
+    ProposeRestauration(endommagees);
+}
+
+// Pour chaque table endommagée dont une sauvegarde saine existe, l'utilisateur choisit de la
+// restaurer depuis la plus récente.
+void TForm1::ProposeRestauration(const QStringList& chemins)
+{
+    for (Table* table : m_tables.tablesDeDonnees()) {
+        if (!chemins.contains(table->filePath()))
+            continue;
+        const QString nom = VerificationTables::nomTable(table->filePath());
+        const QString copie = m_sauvegarde.copieSaineLaPlusRecente(QFileInfo(table->filePath()).fileName());
+        if (copie.isEmpty())
+            continue;
+        const QString date =
+            QLocale(QLocale::French, QLocale::France)
+                .toString(QFileInfo(copie).lastModified(), QStringLiteral("dd/MM/yyyy à HH:mm"));
+        if (!dialogues().question(
+                QStringLiteral("Attention !"),
+                QStringLiteral("La table ") + nom +
+                    QStringLiteral(" est endommagée. La restaurer depuis la sauvegarde du ") + date +
+                    QStringLiteral(" ?")))
+            continue;
+        try {
+            m_sauvegarde.RestaureTable(*table, copie);
+            dialogues().information(QStringLiteral("Terminé !"),
+                                    QStringLiteral("La table ") + nom + QStringLiteral(" a été restaurée."));
+        } catch (const std::exception& e) {
+            dialogues().erreur(QString::fromUtf8(e.what()));
+        }
+    }
 }
 
 void TForm1::InitialiseCheminKalvo()

@@ -69,6 +69,7 @@ private:
     void FormClose();
     void InitialiseCheminKalvo();
     void VerifieTables();
+    void ProposeRestauration(const QStringList& chemins);
     void SauvegardeAvecProgression();
     // Vrai quand le dossier de sauvegarde est utilisable, au besoin après en avoir fait choisir un autre.
     bool dossierSauvegardeVerifie();

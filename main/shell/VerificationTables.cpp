@@ -2,42 +2,55 @@
 
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/SqliteSupport.h"
+#include "main/shell/Table.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <sqlite3.h>
 
 namespace VerificationTables {
 
-bool tableIntacte(const QString& chemin)
+QString raisonEndommagement(const QString& chemin)
 {
     try {
-        sqlitesupport::Connection connexion(chemin, sqlitesupport::OpenMode::ReadOnly);
-        // Un fichier vide est une base SQLite valide, mais sans table.
-        sqlitesupport::Statement donnees(
-            connexion.handle(),
-            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'donnees'"));
-        if (!donnees.step())
-            return false;
-        sqlitesupport::Statement verification(connexion.handle(), QStringLiteral("PRAGMA quick_check"));
-        return verification.step() && verification.text(0) == QLatin1String("ok") && !verification.step();
-    } catch (const EngineError&) {
-        return false;
+        // Connexion du moteur : les index sans casse ont besoin de son interclassement.
+        sqlitesupport::StatementCache aucune;
+        sqlite3* db = sqlitesupport::openConnection(chemin, sqlitesupport::OpenMode::ReadOnly);
+        const auto fermeture = qScopeGuard([&] { sqlitesupport::closeConnection(db, aucune); });
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK)
+            return QString::fromUtf8(sqlite3_errmsg(db));
+        const auto finalise = qScopeGuard([&] { sqlite3_finalize(st); });
+        if (sqlite3_step(st) != SQLITE_ROW)
+            return QString::fromUtf8(sqlite3_errmsg(db));
+        const QString resultat = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (resultat != QLatin1String("ok"))
+            return resultat;
+
+        Table table(chemin);
+        table.setReadOnly(true);
+        table.open();
+        table.recordCount();
+    } catch (const EngineError& e) {
+        return e.message();
     }
+    return {};
 }
 
-QStringList fichiersDuCatalogue(const CatalogueTables& tables)
+bool tableIntacte(const QString& chemin)
 {
-    const Table* const catalogue[] = {
-        &tables.TableProduits,    &tables.TableArchives,    &tables.TableProduits2, &tables.Memoire,
-        &tables.TableComptes,     &tables.TableComptesOcas, &tables.TablePhrase1,   &tables.TablePhrase2,
-        &tables.TableRembours3,   &tables.TableVisuels,     &tables.TableVisuels2,  &tables.TableVisuels3,
-        &tables.TableVisuelsTemp, &tables.Tableliens};
+    return raisonEndommagement(chemin).isEmpty();
+}
+
+QStringList fichiersDuCatalogue(CatalogueTables& tables)
+{
     QStringList chemins;
-    for (const Table* table : catalogue)
+    for (const Table* table : tables.tablesDeDonnees())
         chemins << table->filePath();
     return chemins;
 }
 
-QStringList tablesEndommagees(const CatalogueTables& tables)
+QStringList tablesEndommagees(CatalogueTables& tables)
 {
     QStringList chemins;
     for (const QString& chemin : fichiersDuCatalogue(tables))

@@ -10,13 +10,14 @@ class CatalogueTables;
 
 namespace VerificationTables {
 
-// Vrai quand le fichier passe quick_check et contient les données d'une table Kalvo.
+// Vide quand le fichier passe quick_check et s'ouvre avec sa table Kalvo, sinon la raison.
+QString raisonEndommagement(const QString& chemin);
 bool tableIntacte(const QString& chemin);
 // Chemins des fichiers des tables du catalogue, requêtes et liste exceptées.
-QStringList fichiersDuCatalogue(const CatalogueTables& tables);
+QStringList fichiersDuCatalogue(CatalogueTables& tables);
 // Chemins des fichiers de tables du catalogue qui existent et ne sont pas intacts, dans l'ordre
 // du catalogue.
-QStringList tablesEndommagees(const CatalogueTables& tables);
+QStringList tablesEndommagees(CatalogueTables& tables);
 // Nom court d'une table (« produits ») d'après son fichier.
 QString nomTable(const QString& chemin);
 // "La table produits est endommagée." ; plusieurs tables au pluriel.

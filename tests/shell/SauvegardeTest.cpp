@@ -1,4 +1,5 @@
 #include "main/shell/Sauvegarde.h"
+#include "main/shell/VerificationTables.h"
 
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/Table.h"
@@ -595,10 +596,10 @@ TEST_F(SauvegardeTest, TablesDuCatalogueVerifieesAvecLeMoteur)
     sauvegarde.SauvegardeTables();
     const QMap<QString, QByteArray> avant = instantane(copie());
     EXPECT_TRUE(avant.contains(QStringLiteral("produits.db")));
-    EXPECT_TRUE(Sauvegarde::verifieTable(copie(QStringLiteral("produits.db"))).isEmpty());
+    EXPECT_TRUE(VerificationTables::raisonEndommagement(copie(QStringLiteral("produits.db"))).isEmpty());
 
     abime(tables(QStringLiteral("produits.db")), Dommage::PageDeDechets);
-    EXPECT_FALSE(Sauvegarde::verifieTable(tables(QStringLiteral("produits.db"))).isEmpty());
+    EXPECT_FALSE(VerificationTables::raisonEndommagement(tables(QStringLiteral("produits.db"))).isEmpty());
     try {
         sauvegarde.SauvegardeTables();
         ADD_FAILURE() << "sauvegarde acceptée";

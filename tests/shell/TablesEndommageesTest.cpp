@@ -380,4 +380,36 @@ TEST_P(MessagesDuMoteur, CauseEnFrancaisPuisTexteTechnique)
 INSTANTIATE_TEST_SUITE_P(Cas, MessagesDuMoteur, ::testing::ValuesIn(kCasMoteur),
                          [](const ::testing::TestParamInfo<CasMoteur>& info) { return info.param.nom; });
 
+// Une table endommagée au démarrage, dont la sauvegarde est saine : sur Oui, elle est restaurée
+// depuis celle-ci et ses fiches reviennent.
+TEST(VerificationDesTables, TableEndommageeRestaureeDepuisLaSauvegarde)
+{
+    TestAppFolder folder;
+    QDir().mkpath(folder.path(QStringLiteral("tables")));
+    QDir().mkpath(folder.path(QStringLiteral("sauvetables")));
+    const QString produits = folder.path(QStringLiteral("tables/produits.db"));
+    creeProduits(folder.path(QStringLiteral("sauvetables/produits.db")), 20);
+    ecrit(produits, dechets(64 * 1024));
+
+    DialoguesScript script;
+    script.repond(true);
+    TForm1 f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.tablesVerifiees(); }, 20000));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(script.appels().isEmpty());
+    const QStringList textes = script.textes();
+    EXPECT_TRUE(textes.contains(QStringLiteral("La table produits a été restaurée.")))
+        << textes.join(QLatin1Char('\n')).toStdString();
+    bool question = false;
+    for (const auto& appel : script.appels())
+        question = question ||
+                   (appel.genre == DialoguesScript::Genre::Question &&
+                    appel.texte.startsWith(QStringLiteral("La table produits est endommagée. La restaurer")));
+    EXPECT_TRUE(question);
+    ASSERT_TRUE(f.tables().TableProduits.isOpen());
+    EXPECT_EQ(f.tables().TableProduits.recordCount(), 21);
+    f.Timer6Timer();
+}
+
 } // namespace
