@@ -1,8 +1,9 @@
 #include "main/shell/Sauvegarde.h"
-#include "main/shell/VerificationTables.h"
 
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/Table.h"
+#include "main/shell/VerificationTables.h"
+#include "support/TablesAbimees.h"
 #include "support/TestAppFolder.h"
 #include "support/TestFichiers.h"
 #include "support/TestText.h"
@@ -322,35 +323,6 @@ TEST(Deltree, SupprimeUneArborescenceAvecFichiersEnLectureSeule)
 namespace {
 
 // Abîme un fichier de table comme on en trouve après un disque plein ou une coupure.
-enum class Dommage { CoupeAZero, CoupeEnDeux, PageDeDechets, ToutEnDechets };
-
-void abime(const QString& chemin, Dommage dommage)
-{
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    const qint64 taille = f.size();
-    switch (dommage) {
-    case Dommage::CoupeAZero:
-        ASSERT_TRUE(f.resize(0));
-        break;
-    case Dommage::CoupeEnDeux:
-        ASSERT_TRUE(f.resize(taille / 2));
-        break;
-    case Dommage::PageDeDechets: {
-        // Une page de données au milieu du fichier (pages de 4096 octets).
-        QByteArray dechets(4096, '\0');
-        for (int i = 0; i < dechets.size(); ++i)
-            dechets[i] = char((i * 7919 + 13) % 251);
-        ASSERT_TRUE(f.seek((taille / 4096 / 2) * 4096));
-        f.write(dechets);
-        break;
-    }
-    case Dommage::ToutEnDechets:
-        f.write(QByteArray(int(taille), '\x5a'));
-        break;
-    }
-}
-
 QStringList beaucoupDeNoms(int nombre)
 {
     QStringList result;
@@ -366,11 +338,11 @@ TEST_F(SauvegardeTest, TableEndommageeRefuseeEtSauvegardePrecedenteGardee)
     const struct
     {
         const char* nom;
-        Dommage dommage;
-    } cas[] = {{"coupée à zéro", Dommage::CoupeAZero},
-               {"coupée en deux", Dommage::CoupeEnDeux},
-               {"page de déchets", Dommage::PageDeDechets},
-               {"tout en déchets", Dommage::ToutEnDechets}};
+        Degat dommage;
+    } cas[] = {{"coupée à zéro", Degat::CoupeAZero},
+               {"coupée en deux", Degat::CoupeEnDeux},
+               {"page de déchets", Degat::PagesDuMilieu},
+               {"tout en déchets", Degat::ToutEcrase}};
     for (const auto& [nom, dommage] : cas) {
         SCOPED_TRACE(nom);
         Sauvegarde::Deltree(copie() + QStringLiteral("/.."));
@@ -382,7 +354,7 @@ TEST_F(SauvegardeTest, TableEndommageeRefuseeEtSauvegardePrecedenteGardee)
         const QMap<QString, QByteArray> avant = instantane(copie());
         ASSERT_EQ(noms(copie(QStringLiteral("produits.db"))).size(), 3000);
 
-        abime(tables(QStringLiteral("produits.db")), dommage);
+        endommage(tables(QStringLiteral("produits.db")), dommage);
         try {
             sauvegarde.SauvegardeTables();
             ADD_FAILURE() << "sauvegarde acceptée";
@@ -533,7 +505,7 @@ TEST_F(SauvegardeTest, RestaurerUneTableOuverteLuiRendLesFichesDeLaCopie)
     EXPECT_TRUE(autre.isOpen());
 
     // Copie endommagée : refusée, la table reste telle quelle.
-    abime(copie(QStringLiteral("produits.db")), Dommage::CoupeEnDeux);
+    endommage(copie(QStringLiteral("produits.db")), Degat::CoupeEnDeux);
     ouverte.append();
     ouverte.setValue(QStringLiteral("Nom"), QStringLiteral("Yaourt"));
     ouverte.post();
@@ -598,7 +570,7 @@ TEST_F(SauvegardeTest, TablesDuCatalogueVerifieesAvecLeMoteur)
     EXPECT_TRUE(avant.contains(QStringLiteral("produits.db")));
     EXPECT_TRUE(VerificationTables::raisonEndommagement(copie(QStringLiteral("produits.db"))).isEmpty());
 
-    abime(tables(QStringLiteral("produits.db")), Dommage::PageDeDechets);
+    endommage(tables(QStringLiteral("produits.db")), Degat::PagesDuMilieu);
     EXPECT_FALSE(VerificationTables::raisonEndommagement(tables(QStringLiteral("produits.db"))).isEmpty());
     try {
         sauvegarde.SauvegardeTables();
@@ -623,11 +595,11 @@ TEST_F(SauvegardeTest, CopieSaineLaPlusRecenteSauteLesCopiesAbimees)
     EXPECT_EQ(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("produits.db")), copie());
 
     // La plus récente abîmée (après coup, sur le disque de sauvegarde) : la suivante sert.
-    abime(copie(QStringLiteral("produits.db")), Dommage::CoupeEnDeux);
+    endommage(copie(QStringLiteral("produits.db")), Degat::CoupeEnDeux);
     EXPECT_EQ(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("produits.db")),
               sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-02_08-00"));
-    abime(sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-02_08-00/produits.db"),
-          Dommage::CoupeAZero);
+    endommage(sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-02_08-00/produits.db"),
+              Degat::CoupeAZero);
     EXPECT_EQ(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("produits.db")),
               sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-01_08-00"));
     EXPECT_TRUE(sauvegarde.copieSaineLaPlusRecente(QStringLiteral("absente.db")).isEmpty());

@@ -4,6 +4,7 @@
 #include "main/shell/TForm1.h"
 #include "main/shell/TableSchemas.h"
 #include "support/DialoguesScript.h"
+#include "support/TablesAbimees.h"
 #include "support/TestAppFolder.h"
 #include "support/TestFichiers.h"
 
@@ -42,107 +43,6 @@ void creeProduits(const QString& chemin, int nombre)
     t.setValue(QStringLiteral("NomProduit"), QStringLiteral("A la une"));
     t.post();
     transaction.commit();
-}
-
-// PagesDuMilieu : deux pages au milieu du fichier, que le démarrage ne lit pas forcément.
-// IndexDuMilieu : une page au milieu de l'index de la clé, lu en entier au démarrage.
-// FichesVisibles : la page des fiches que la liste montre sous la première, lue seulement quand la
-// liste se dessine (le cas qui arrêtait le programme).
-enum class Degat { CoupeAZero, CoupeEnDeux, PagesDuMilieu, IndexDuMilieu, FichesVisibles, ToutEcrase };
-
-const char* nomDegat(Degat degat)
-{
-    switch (degat) {
-    case Degat::CoupeAZero:
-        return "CoupeAZero";
-    case Degat::CoupeEnDeux:
-        return "CoupeEnDeux";
-    case Degat::PagesDuMilieu:
-        return "PagesDuMilieu";
-    case Degat::IndexDuMilieu:
-        return "IndexDuMilieu";
-    case Degat::FichesVisibles:
-        return "FichesVisibles";
-    case Degat::ToutEcrase:
-        return "ToutEcrase";
-    }
-    return "";
-}
-
-// Octets sans structure, toujours les mêmes.
-QByteArray dechets(qint64 taille)
-{
-    QByteArray octets(taille, Qt::Uninitialized);
-    quint32 x = 2463534242u;
-    for (char& c : octets) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        c = char(x);
-    }
-    return octets;
-}
-
-// Numéros des pages feuilles d'un arbre du fichier (table ou index), dans l'ordre de ses clés, par
-// la table virtuelle dbstat de SQLite.
-QList<qint64> pagesFeuilles(const QString& chemin, const QString& arbre)
-{
-    sqlitesupport::Connection c(chemin, sqlitesupport::OpenMode::ReadOnly);
-    sqlitesupport::Statement st(
-        c.handle(),
-        QStringLiteral("SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' ORDER BY path"));
-    st.bind({arbre});
-    QList<qint64> pages;
-    while (st.step())
-        pages << st.integer(0);
-    return pages;
-}
-
-void endommage(const QString& chemin, Degat degat)
-{
-    const QList<qint64> pagesCle = pagesFeuilles(chemin, QStringLiteral("sqlite_autoindex_donnees_1"));
-    const QList<qint64> pagesFiches = pagesFeuilles(chemin, QStringLiteral("donnees"));
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    const qint64 taille = f.size();
-    switch (degat) {
-    case Degat::CoupeAZero:
-        ASSERT_TRUE(f.resize(0));
-        break;
-    case Degat::CoupeEnDeux:
-        ASSERT_TRUE(f.resize(taille / 2));
-        break;
-    case Degat::PagesDuMilieu: {
-        // Taille des pages : octets 16 et 17 de l'en-tête, gros-boutiste.
-        const QByteArray entete = f.read(100);
-        const int page = (uchar(entete[16]) << 8) | uchar(entete[17]);
-        ASSERT_GT(page, 0);
-        const qint64 pages = taille / page;
-        ASSERT_GT(pages, 10);
-        f.seek((pages / 2) * page);
-        f.write(dechets(2 * page));
-        break;
-    }
-    case Degat::IndexDuMilieu: {
-        ASSERT_GT(pagesCle.size(), 10);
-        const QByteArray entete = f.read(100);
-        const int page = (uchar(entete[16]) << 8) | uchar(entete[17]);
-        f.seek((pagesCle[pagesCle.size() / 2] - 1) * page);
-        f.write(dechets(page));
-        break;
-    }
-    case Degat::FichesVisibles: {
-        ASSERT_GT(pagesFiches.size(), 10);
-        const QByteArray entete = f.read(100);
-        const int page = (uchar(entete[16]) << 8) | uchar(entete[17]);
-        f.seek((pagesFiches.first() - 1) * page);
-        f.write(dechets(page));
-        break;
-    }
-    case Degat::ToutEcrase:
-        f.write(dechets(taille));
-        break;
-    }
 }
 
 QStringList erreurs(const DialoguesScript& script)
