@@ -118,14 +118,18 @@ void TForm1::showEvent(QShowEvent* event)
     if (m_formShowFait)
         return;
     m_formShowFait = true;
+    m_formShowEnCours = true;
     FormShow();
+    m_formShowEnCours = false;
 }
 
 bool TForm1::event(QEvent* event)
 {
     const bool traite = QMainWindow::event(event);
-    // La vérification lit chaque table en entier : elle attend que la fenêtre soit dessinée.
-    if (event->type() == QEvent::UpdateRequest && m_formShowFait && !m_verificationPlanifiee) {
+    // La vérification lit chaque table en entier : elle attend que la fenêtre soit dessinée, donc
+    // qu'un message du démarrage ait été fermé.
+    if (event->type() == QEvent::UpdateRequest && m_formShowFait && !m_formShowEnCours &&
+        !m_verificationPlanifiee) {
         m_verificationPlanifiee = true;
         QTimer::singleShot(0, this, &TForm1::VerifieTables);
     }
@@ -156,6 +160,7 @@ void TForm1::VerifieTables()
 // restaurer depuis la plus récente.
 void TForm1::ProposeRestauration(const QStringList& chemins)
 {
+    bool restauree = false;
     for (Table* table : m_tables.tablesDeDonnees()) {
         if (!chemins.contains(table->filePath()))
             continue;
@@ -173,13 +178,16 @@ void TForm1::ProposeRestauration(const QStringList& chemins)
                     QStringLiteral(" ?")))
             continue;
         try {
-            m_sauvegarde.RestaureTable(*table, copie);
+            restauree = m_sauvegarde.RestaureTable(*table, copie) || restauree;
             dialogues().information(QStringLiteral("Terminé !"),
                                     QStringLiteral("La table ") + nom + QStringLiteral(" a été restaurée."));
         } catch (const std::exception& e) {
             dialogues().erreur(QString::fromUtf8(e.what()));
         }
     }
+    // Le démarrage arrêté sur une table endommagée reprend une fois celle-ci restaurée.
+    if (restauree && !m_demarre)
+        FormShow();
 }
 
 void TForm1::InitialiseCheminKalvo()

@@ -94,6 +94,7 @@ private:
     QWidget* m_ongletCourant = nullptr;
     int m_fermetureDiscrete = 0;
     bool m_formShowFait = false;
+    bool m_formShowEnCours = false;
     bool m_demarre = false;
     bool m_verificationPlanifiee = false;
     bool m_tablesVerifiees = false;

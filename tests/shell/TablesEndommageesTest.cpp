@@ -309,6 +309,8 @@ TEST(VerificationDesTables, TableEndommageeRestaureeDepuisLaSauvegarde)
     EXPECT_TRUE(question);
     ASSERT_TRUE(f.tables().TableProduits.isOpen());
     EXPECT_EQ(f.tables().TableProduits.recordCount(), 21);
+    // Le démarrage, arrêté sur la table, est allé au bout une fois celle-ci restaurée.
+    EXPECT_TRUE(f.demarre());
     f.Timer6Timer();
 }
 
