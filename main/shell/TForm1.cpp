@@ -121,19 +121,30 @@ void TForm1::showEvent(QShowEvent* event)
     m_formShowEnCours = true;
     FormShow();
     m_formShowEnCours = false;
+    // Un message du démarrage a pu laisser dessiner la fenêtre pendant qu'il attendait.
+    if (m_fenetreDessinee)
+        planifieVerification();
 }
 
 bool TForm1::event(QEvent* event)
 {
     const bool traite = QMainWindow::event(event);
-    // La vérification lit chaque table en entier : elle attend que la fenêtre soit dessinée, donc
-    // qu'un message du démarrage ait été fermé.
-    if (event->type() == QEvent::UpdateRequest && m_formShowFait && !m_formShowEnCours &&
-        !m_verificationPlanifiee) {
-        m_verificationPlanifiee = true;
-        QTimer::singleShot(0, this, &TForm1::VerifieTables);
+    if (event->type() == QEvent::UpdateRequest && m_formShowFait) {
+        m_fenetreDessinee = true;
+        if (!m_formShowEnCours)
+            planifieVerification();
     }
     return traite;
+}
+
+// La vérification lit chaque table en entier : elle attend que la fenêtre soit dessinée, et
+// qu'un message du démarrage ait été fermé.
+void TForm1::planifieVerification()
+{
+    if (m_verificationPlanifiee)
+        return;
+    m_verificationPlanifiee = true;
+    QTimer::singleShot(0, this, &TForm1::VerifieTables);
 }
 
 // Une table déjà signalée (le démarrage arrêté sur elle, une liste qui n'a pu la lire) n'est pas

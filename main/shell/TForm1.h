@@ -68,6 +68,7 @@ private:
     void FormShow();
     void FormClose();
     void InitialiseCheminKalvo();
+    void planifieVerification();
     void VerifieTables();
     void ProposeRestauration(const QStringList& chemins);
     void SauvegardeAvecProgression();
@@ -95,6 +96,7 @@ private:
     int m_fermetureDiscrete = 0;
     bool m_formShowFait = false;
     bool m_formShowEnCours = false;
+    bool m_fenetreDessinee = false;
     bool m_demarre = false;
     bool m_verificationPlanifiee = false;
     bool m_tablesVerifiees = false;
