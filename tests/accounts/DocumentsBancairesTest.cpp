@@ -6,6 +6,7 @@
 #include "support/DialoguesScript.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
+#include "support/TestControles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -98,12 +99,7 @@ protected:
         t.post();
     }
 
-    template <typename T> T* controle(const char* nom)
-    {
-        T* c = pages->findChild<T*>(QLatin1String(nom));
-        EXPECT_NE(c, nullptr) << nom;
-        return c;
-    }
+    template <typename T> T* controle(const char* nom) { return ::controle<T>(pages.get(), nom); }
 
     // Choix d'un nom dans une liste, comme l'utilisateur.
     void choisit(const char* liste, const QString& nom)

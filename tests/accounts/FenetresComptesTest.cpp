@@ -6,6 +6,7 @@
 #include "support/DialoguesScript.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
+#include "support/TestControles.h"
 
 #include <QDir>
 #include <QLabel>
@@ -20,13 +21,6 @@
 #include <memory>
 
 namespace {
-
-template <typename T> T* controle(QWidget* fenetre, const char* nom)
-{
-    T* c = fenetre->findChild<T*>(QLatin1String(nom));
-    EXPECT_NE(c, nullptr) << nom;
-    return c;
-}
 
 QString texte(QWidget* fenetre, const char* nom)
 {

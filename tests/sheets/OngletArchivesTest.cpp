@@ -4,6 +4,7 @@
 #include "support/DialoguesScript.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
+#include "support/TestControles.h"
 #include "support/TestText.h"
 
 #include <QDir>
@@ -56,12 +57,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     }
 
-    template <typename T> T* controle(const char* nom)
-    {
-        T* c = page->findChild<T*>(QLatin1String(nom));
-        EXPECT_NE(c, nullptr) << nom;
-        return c;
-    }
+    template <typename T> T* controle(const char* nom) { return ::controle<T>(page.get(), nom); }
     QStringList liste()
     {
         auto* vue = controle<QListView>("DBLookupListBox9");

@@ -9,6 +9,7 @@
 #include "main/shell/TForm1.h"
 #include "support/DialoguesScript.h"
 #include "support/TestAppFolder.h"
+#include "support/TestControles.h"
 #include "support/TestText.h"
 
 #include <QBuffer>
@@ -74,12 +75,7 @@ protected:
         auto* onglets = f.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
         onglets->setCurrentWidget(f.findChild<QWidget*>(QStringLiteral("TabSheet2")));
     }
-    template <typename T> T* controle(const char* nom)
-    {
-        T* c = f.findChild<T*>(QLatin1String(nom));
-        EXPECT_NE(c, nullptr) << nom;
-        return c;
-    }
+    template <typename T> T* controle(const char* nom) { return ::controle<T>(&f, nom); }
     QStringList liste()
     {
         auto* vue = controle<QListView>("DBLookupListBox2");
