@@ -36,7 +36,7 @@ QList<IndexDef> sheetIndexes()
     };
 }
 
-class TableTest : public ::testing::Test
+class MoteurDeTables : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -70,7 +70,7 @@ protected:
     Table table;
 };
 
-TEST_F(TableTest, StructureReadBackFromFileEqualsDefinition)
+TEST_F(MoteurDeTables, StructureRelueDuFichierEgaleALaDefinition)
 {
     table.close();
     EXPECT_TRUE(table.exists());
@@ -82,7 +82,7 @@ TEST_F(TableTest, StructureReadBackFromFileEqualsDefinition)
     EXPECT_EQ(dbase.filePath(), folder.path(QStringLiteral("tables/liens.dbf")));
 }
 
-TEST_F(TableTest, SevenTypesRoundTripWithConversionsAndSizes)
+TEST_F(MoteurDeTables, SeptTypesAllerRetourAvecConversionsEtTailles)
 {
     const QByteArray picture("\x89PNG\r\n\x00\x01", 8);
     table.append();
@@ -122,7 +122,7 @@ TEST_F(TableTest, SevenTypesRoundTripWithConversionsAndSizes)
     table.cancel();
 }
 
-TEST_F(TableTest, IndexOrdersCaseInsensitiveAccentsAndDescending)
+TEST_F(MoteurDeTables, OrdresDIndexSansCasseAccentsEtDecroissants)
 {
     add(QStringLiteral("banane"), 3);
     add(QStringLiteral("Ananas"), 1);
@@ -146,7 +146,7 @@ TEST_F(TableTest, IndexOrdersCaseInsensitiveAccentsAndDescending)
     EXPECT_EQ(names().first(), QStringLiteral("Ananas"));
 }
 
-TEST_F(TableTest, NavigationAndEndTests)
+TEST_F(MoteurDeTables, NavigationEtTestsDeFin)
 {
     EXPECT_TRUE(table.eof());
     EXPECT_TRUE(table.isEmpty());
@@ -167,7 +167,7 @@ TEST_F(TableTest, NavigationAndEndTests)
     EXPECT_EQ(table.recNo(), 0);
 }
 
-TEST_F(TableTest, FiltersOfEveryFormTreatValuesAsData)
+TEST_F(MoteurDeTables, FiltresDeToutesFormesValeursTraiteesCommeDonnees)
 {
     add(QStringLiteral("L'été"), 2, QStringLiteral("01/01/2027"), 10.5);
     add(QStringLiteral("Rayon fruits"), 4, QStringLiteral("15/03/2027"), 3);
@@ -225,7 +225,7 @@ TEST_F(TableTest, FiltersOfEveryFormTreatValuesAsData)
     }
 }
 
-TEST_F(TableTest, LocateCaseInsensitiveAndPartialKey)
+TEST_F(MoteurDeTables, LocateSansCasseEtClePartielle)
 {
     add(QStringLiteral("Ananas"));
     add(QStringLiteral("Élan vital"));
@@ -243,7 +243,7 @@ TEST_F(TableTest, LocateCaseInsensitiveAndPartialKey)
     EXPECT_FALSE(table.locate(QStringLiteral("NomProduit"), QStringLiteral("Dupont Jean%"), {true, true}));
 }
 
-TEST_F(TableTest, EditingInsertPostCancelDeleteAndKeyViolation)
+TEST_F(MoteurDeTables, EditionInsertionValidationAnnulationSuppressionEtCleEnDouble)
 {
     add(QStringLiteral("a"));
     add(QStringLiteral("b"));
@@ -282,7 +282,7 @@ TEST_F(TableTest, EditingInsertPostCancelDeleteAndKeyViolation)
     EXPECT_EQ(table.recordCount(), 1);
 }
 
-TEST_F(TableTest, AutoIncrementNeverReusesAValue)
+TEST_F(MoteurDeTables, AutoIncrementNeRedonneJamaisUneValeur)
 {
     add(QStringLiteral("a"));
     add(QStringLiteral("b"));
@@ -299,7 +299,7 @@ TEST_F(TableTest, AutoIncrementNeverReusesAValue)
     EXPECT_EQ(table.value(QStringLiteral("NumOrdre")).toInt(), 5);
 }
 
-TEST_F(TableTest, BatchMoveModesAreAllOrNothing)
+TEST_F(MoteurDeTables, CopiesGroupeesToutOuRien)
 {
     add(QStringLiteral("a"), 1);
     add(QStringLiteral("b"), 2);
@@ -334,7 +334,7 @@ TEST_F(TableTest, BatchMoveModesAreAllOrNothing)
     EXPECT_EQ(Table::batchMove(table, copy, BatchMode::Append, 1), 0);
 }
 
-TEST_F(TableTest, SumsAndContainmentSearch)
+TEST_F(MoteurDeTables, SommesEtRechercheParContenu)
 {
     add(QStringLiteral("Café moulu 100%"), 1, QStringLiteral("01/01/2027"), 2.5);
     add(QStringLiteral("cafetière"), 2, QStringLiteral("01/06/2027"), 30);
@@ -365,7 +365,7 @@ TEST_F(TableTest, SumsAndContainmentSearch)
     EXPECT_THROW(query.append(), EngineError);
 }
 
-TEST_F(TableTest, AddedTextColumnKeepsRowsAndTransactionRollsBack)
+TEST_F(MoteurDeTables, ColonneAjouteeGardeLesLignesEtTransactionAnnulee)
 {
     add(QStringLiteral("a"), 1);
     table.addTextColumn(QStringLiteral("Identif"), 50);
@@ -388,7 +388,7 @@ TEST_F(TableTest, AddedTextColumnKeepsRowsAndTransactionRollsBack)
     EXPECT_EQ(table.recordCount(), 2);
 }
 
-TEST(TableFiles, DamagedLockedOrIncompleteFilesFailClearlyWithoutLoss)
+TEST(FichiersDeTables, FichiersAbimesVerrouillesOuIncompletsEchouentClairementSansPerte)
 {
     TestAppFolder folder;
     QFile junk(QStringLiteral("pasunebase.db"));
@@ -429,7 +429,7 @@ TEST(TableFiles, DamagedLockedOrIncompleteFilesFailClearlyWithoutLoss)
     EXPECT_EQ(t.recordCount(), 1);
 }
 
-TEST_F(TableTest, ModelAndBoundBoxFollowTheCursor)
+TEST_F(MoteurDeTables, ModeleEtBoiteLieeSuiventLeCurseur)
 {
     add(QStringLiteral("a"), 1);
     add(QStringLiteral("b"), 2);
