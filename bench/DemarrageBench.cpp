@@ -1,7 +1,7 @@
 // Démarrage à froid jusqu'à la fenêtre principale montrée, processus compris : Kalvo dans un
 // dossier vide (tout est créé) et dans une installation de 50 000 fiches, face au plancher d'une QMainWindow
 // à dix onglets.
-#include "bench/DossierInstalle.h"
+#include "DossierInstalle.h"
 #include "bench/FichesExemple.h"
 
 #include <QDir>
@@ -27,8 +27,8 @@ QString modele(bool avecFiches)
     static QTemporaryDir vide;
     static QTemporaryDir plein;
     static const bool prets = [] {
-        copieArbre(QStringLiteral(KALVO_APPDATA_DIR), vide.path());
-        copieArbre(QStringLiteral(KALVO_APPDATA_DIR), plein.path());
+        disposeDossierInstalle(vide.path());
+        disposeDossierInstalle(plein.path());
         QDir().mkpath(plein.path() + QStringLiteral("/tables"));
         creeProduits(plein.path() + QStringLiteral("/tables/produits"), kFiches);
         // Une installation en service : un premier démarrage a créé tout le reste.

@@ -1,7 +1,7 @@
 // Onglet « Produits » sur 50 000 fiches dont 5 000 avec visuel, fenêtre principale montrée :
 // changer d'ordre, chercher, choisir une fiche dans la liste, chaque fois jusqu'à la liste
 // et la fiche repeintes.
-#include "bench/DossierInstalle.h"
+#include "DossierInstalle.h"
 #include "bench/FichesExemple.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/TForm1.h"
@@ -66,7 +66,7 @@ public:
     Installation()
         : m_precedent(QDir::currentPath())
     {
-        copieArbre(QStringLiteral(KALVO_APPDATA_DIR), m_dossier.path());
+        disposeDossierInstalle(m_dossier.path());
         QDir().mkpath(m_dossier.path() + QStringLiteral("/tables"));
         QDir::setCurrent(m_dossier.path());
         creeProduits(m_dossier.path() + QStringLiteral("/tables/produits"), kFiches);

@@ -1,8 +1,9 @@
-#include "bench/DossierInstalle.h"
+#include "DossierInstalle.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <stdexcept>
 
 void copieArbre(const QString& de, const QString& vers)
 {
@@ -13,7 +14,12 @@ void copieArbre(const QString& de, const QString& vers)
         const QString cible = vers + QLatin1Char('/') + QDir(de).relativeFilePath(source);
         if (it.fileInfo().isDir())
             QDir().mkpath(cible);
-        else
-            QFile::copy(source, cible);
+        else if (!QFile::copy(source, cible))
+            throw std::runtime_error("copie impossible vers le dossier d'application de test");
     }
+}
+
+void disposeDossierInstalle(const QString& vers)
+{
+    copieArbre(QStringLiteral(KALVO_APPDATA_DIR), vers);
 }
