@@ -2,7 +2,7 @@
 // dont les valeurs sont des paramètres liés.
 #pragma once
 
-#include "main/shell/Table.h"
+#include "main/shell/TypesTables.h"
 
 #include <QDate>
 #include <QList>

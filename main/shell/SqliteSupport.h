@@ -2,10 +2,12 @@
 // requêtes préparées, interclassement sans casse et majuscules Unicode.
 #pragma once
 
-#include "main/shell/Table.h"
+#include "main/shell/TypesTables.h"
 
 #include <QString>
 #include <QVariant>
+#include <map>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,6 +20,10 @@ inline constexpr char kCaseInsensitiveCollation[] = "SANSCASSE";
 inline constexpr char kUpperFunction[] = "MAJUSCULES";
 
 enum class OpenMode { ReadOnly, ReadWrite, Create };
+
+class Statement;
+// Requêtes préparées d'une connexion, par texte SQL.
+using StatementCache = std::map<QString, std::unique_ptr<Statement>>;
 
 QString quoteIdentifier(const QString& name);
 

@@ -6,7 +6,7 @@
 // n'atteint SQL que comme paramètre lié.
 #pragma once
 
-#include "common/ErreurMessage.h"
+#include "main/shell/TypesTables.h"
 
 #include <QDate>
 #include <QHash>
@@ -29,41 +29,6 @@ class Statement;
 class Connection;
 using StatementCache = std::map<QString, std::unique_ptr<Statement>>;
 } // namespace sqlitesupport
-
-// Erreur du moteur : message en français suivi du message du moteur lui-même.
-class EngineError : public ErreurMessage
-{
-public:
-    using ErreurMessage::ErreurMessage;
-};
-
-enum class FieldType {
-    String,        // texte d'au plus `size` caractères
-    Integer,       // entier signé 32 bits
-    AutoIncrement, // attribué par le moteur, un de plus que le plus haut jamais donné
-    Date,          // date sans heure
-    Currency,      // montant, double
-    Memo,          // texte long ; `size` est la part « dans l'enregistrement »
-    Graphic        // image (octets)
-};
-
-struct FieldDef
-{
-    QString name;
-    FieldType type = FieldType::String;
-    int size = 0; // String et Memo seulement
-    bool operator==(const FieldDef&) const = default;
-};
-
-struct IndexDef
-{
-    QString name; // vide pour l'index primaire
-    QStringList fields;
-    bool primary = false;
-    bool caseInsensitive = false;
-    bool descending = false;
-    bool operator==(const IndexDef&) const = default;
-};
 
 enum class TableType { Paradox, DBase };
 
