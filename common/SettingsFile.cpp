@@ -16,7 +16,8 @@ constexpr char kCodePage[] = "windows-1252";
 } // namespace
 
 SettingsFile::SettingsFile(QString appFolder, QString relativePath)
-    : m_appFolder(std::move(appFolder)), m_relativePath(std::move(relativePath))
+    : m_appFolder(std::move(appFolder))
+    , m_relativePath(std::move(relativePath))
 {
 }
 

@@ -2,7 +2,9 @@
 
 #include "ui_TForm2.h"
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(new Ui::TForm2)
+TForm2::TForm2(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TForm2)
 {
     ui->setupUi(this);
 }

@@ -2,7 +2,9 @@
 
 #include "ui_TForm19.h"
 
-TForm19::TForm19(QWidget* parent) : QDialog(parent), ui(new Ui::TForm19)
+TForm19::TForm19(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TForm19)
 {
     ui->setupUi(this);
 }

@@ -2,7 +2,9 @@
 
 #include "ui_TForm20.h"
 
-TForm20::TForm20(QWidget* parent) : QDialog(parent), ui(new Ui::TForm20)
+TForm20::TForm20(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TForm20)
 {
     ui->setupUi(this);
 }

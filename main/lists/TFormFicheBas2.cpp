@@ -2,7 +2,9 @@
 
 #include "ui_TFormFicheBas2.h"
 
-TFormFicheBas2::TFormFicheBas2(QWidget* parent) : QDialog(parent), ui(new Ui::TFormFicheBas2)
+TFormFicheBas2::TFormFicheBas2(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TFormFicheBas2)
 {
     ui->setupUi(this);
 }

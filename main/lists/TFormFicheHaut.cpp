@@ -2,7 +2,9 @@
 
 #include "ui_TFormFicheHaut.h"
 
-TFormFicheHaut::TFormFicheHaut(QWidget* parent) : QDialog(parent), ui(new Ui::TFormFicheHaut)
+TFormFicheHaut::TFormFicheHaut(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TFormFicheHaut)
 {
     ui->setupUi(this);
 }

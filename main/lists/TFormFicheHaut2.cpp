@@ -2,7 +2,9 @@
 
 #include "ui_TFormFicheHaut2.h"
 
-TFormFicheHaut2::TFormFicheHaut2(QWidget* parent) : QDialog(parent), ui(new Ui::TFormFicheHaut2)
+TFormFicheHaut2::TFormFicheHaut2(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TFormFicheHaut2)
 {
     ui->setupUi(this);
 }

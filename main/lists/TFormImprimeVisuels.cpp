@@ -2,7 +2,9 @@
 
 #include "ui_TFormImprimeVisuels.h"
 
-TFormImprimeVisuels::TFormImprimeVisuels(QWidget* parent) : QDialog(parent), ui(new Ui::TFormImprimeVisuels)
+TFormImprimeVisuels::TFormImprimeVisuels(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TFormImprimeVisuels)
 {
     ui->setupUi(this);
 }

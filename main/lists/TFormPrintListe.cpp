@@ -2,7 +2,9 @@
 
 #include "ui_TFormPrintListe.h"
 
-TFormPrintListe::TFormPrintListe(QWidget* parent) : QDialog(parent), ui(new Ui::TFormPrintListe)
+TFormPrintListe::TFormPrintListe(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TFormPrintListe)
 {
     ui->setupUi(this);
 }

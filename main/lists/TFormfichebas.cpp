@@ -2,7 +2,9 @@
 
 #include "ui_TFormfichebas.h"
 
-TFormfichebas::TFormfichebas(QWidget* parent) : QDialog(parent), ui(new Ui::TFormfichebas)
+TFormfichebas::TFormfichebas(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TFormfichebas)
 {
     ui->setupUi(this);
 }

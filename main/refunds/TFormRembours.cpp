@@ -2,7 +2,9 @@
 
 #include "ui_TFormRembours.h"
 
-TFormRembours::TFormRembours(QWidget* parent) : QDialog(parent), ui(new Ui::TFormRembours)
+TFormRembours::TFormRembours(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TFormRembours)
 {
     ui->setupUi(this);
 }

@@ -1,6 +1,7 @@
 #include "main/shell/DataSource.h"
 
-DataSource::DataSource(Table* table, QObject* parent) : QObject(parent)
+DataSource::DataSource(Table* table, QObject* parent)
+    : QObject(parent)
 {
     setDataSet(table);
 }

@@ -19,9 +19,16 @@ QString InstanceUnique::nomParDefaut()
            QLatin1Char('-') + QString::number(::getuid());
 }
 
-InstanceUnique::InstanceUnique(QObject* parent) : InstanceUnique(nomParDefaut(), parent) {}
+InstanceUnique::InstanceUnique(QObject* parent)
+    : InstanceUnique(nomParDefaut(), parent)
+{
+}
 
-InstanceUnique::InstanceUnique(const QString& nom, QObject* parent) : QObject(parent), m_nom(nom) {}
+InstanceUnique::InstanceUnique(const QString& nom, QObject* parent)
+    : QObject(parent)
+    , m_nom(nom)
+{
+}
 
 InstanceUnique::~InstanceUnique() = default;
 

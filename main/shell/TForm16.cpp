@@ -2,7 +2,9 @@
 
 #include "ui_TForm16.h"
 
-TForm16::TForm16(QWidget* parent) : QDialog(parent), ui(new Ui::TForm16)
+TForm16::TForm16(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TForm16)
 {
     ui->setupUi(this);
 }

@@ -2,7 +2,9 @@
 
 #include "ui_TForm18.h"
 
-TForm18::TForm18(QWidget* parent) : QDialog(parent), ui(new Ui::TForm18)
+TForm18::TForm18(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TForm18)
 {
     ui->setupUi(this);
 }

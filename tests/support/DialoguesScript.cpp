@@ -33,7 +33,9 @@ std::string decrit(const DialoguesScript::Appel& appel)
 
 } // namespace
 
-DialoguesScript::DialoguesScript(Messages messages) : m_messages(messages), m_precedents(setDialogues(this))
+DialoguesScript::DialoguesScript(Messages messages)
+    : m_messages(messages)
+    , m_precedents(setDialogues(this))
 {
 }
 
