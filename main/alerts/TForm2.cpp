@@ -2,12 +2,11 @@
 
 #include "ui_TForm2.h"
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(new Ui::TForm2)
+TForm2::TForm2(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
 }
 
-TForm2::~TForm2()
-{
-    delete ui;
-}
+TForm2::~TForm2() = default;

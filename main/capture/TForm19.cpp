@@ -2,12 +2,11 @@
 
 #include "ui_TForm19.h"
 
-TForm19::TForm19(QWidget* parent) : QDialog(parent), ui(new Ui::TForm19)
+TForm19::TForm19(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TForm19>())
 {
     ui->setupUi(this);
 }
 
-TForm19::~TForm19()
-{
-    delete ui;
-}
+TForm19::~TForm19() = default;

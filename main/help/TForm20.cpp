@@ -2,12 +2,11 @@
 
 #include "ui_TForm20.h"
 
-TForm20::TForm20(QWidget* parent) : QDialog(parent), ui(new Ui::TForm20)
+TForm20::TForm20(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TForm20>())
 {
     ui->setupUi(this);
 }
 
-TForm20::~TForm20()
-{
-    delete ui;
-}
+TForm20::~TForm20() = default;

@@ -2,12 +2,11 @@
 
 #include "ui_TFormFicheBas2.h"
 
-TFormFicheBas2::TFormFicheBas2(QWidget* parent) : QDialog(parent), ui(new Ui::TFormFicheBas2)
+TFormFicheBas2::TFormFicheBas2(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TFormFicheBas2>())
 {
     ui->setupUi(this);
 }
 
-TFormFicheBas2::~TFormFicheBas2()
-{
-    delete ui;
-}
+TFormFicheBas2::~TFormFicheBas2() = default;

@@ -2,12 +2,11 @@
 
 #include "ui_TFormFicheHaut.h"
 
-TFormFicheHaut::TFormFicheHaut(QWidget* parent) : QDialog(parent), ui(new Ui::TFormFicheHaut)
+TFormFicheHaut::TFormFicheHaut(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TFormFicheHaut>())
 {
     ui->setupUi(this);
 }
 
-TFormFicheHaut::~TFormFicheHaut()
-{
-    delete ui;
-}
+TFormFicheHaut::~TFormFicheHaut() = default;

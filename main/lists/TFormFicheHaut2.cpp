@@ -2,12 +2,11 @@
 
 #include "ui_TFormFicheHaut2.h"
 
-TFormFicheHaut2::TFormFicheHaut2(QWidget* parent) : QDialog(parent), ui(new Ui::TFormFicheHaut2)
+TFormFicheHaut2::TFormFicheHaut2(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TFormFicheHaut2>())
 {
     ui->setupUi(this);
 }
 
-TFormFicheHaut2::~TFormFicheHaut2()
-{
-    delete ui;
-}
+TFormFicheHaut2::~TFormFicheHaut2() = default;

@@ -2,12 +2,11 @@
 
 #include "ui_TFormImprimeVisuels.h"
 
-TFormImprimeVisuels::TFormImprimeVisuels(QWidget* parent) : QDialog(parent), ui(new Ui::TFormImprimeVisuels)
+TFormImprimeVisuels::TFormImprimeVisuels(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TFormImprimeVisuels>())
 {
     ui->setupUi(this);
 }
 
-TFormImprimeVisuels::~TFormImprimeVisuels()
-{
-    delete ui;
-}
+TFormImprimeVisuels::~TFormImprimeVisuels() = default;

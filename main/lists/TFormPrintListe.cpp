@@ -2,12 +2,11 @@
 
 #include "ui_TFormPrintListe.h"
 
-TFormPrintListe::TFormPrintListe(QWidget* parent) : QDialog(parent), ui(new Ui::TFormPrintListe)
+TFormPrintListe::TFormPrintListe(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TFormPrintListe>())
 {
     ui->setupUi(this);
 }
 
-TFormPrintListe::~TFormPrintListe()
-{
-    delete ui;
-}
+TFormPrintListe::~TFormPrintListe() = default;

@@ -2,12 +2,11 @@
 
 #include "ui_TFormfichebas.h"
 
-TFormfichebas::TFormfichebas(QWidget* parent) : QDialog(parent), ui(new Ui::TFormfichebas)
+TFormfichebas::TFormfichebas(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TFormfichebas>())
 {
     ui->setupUi(this);
 }
 
-TFormfichebas::~TFormfichebas()
-{
-    delete ui;
-}
+TFormfichebas::~TFormfichebas() = default;

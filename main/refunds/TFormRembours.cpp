@@ -2,12 +2,11 @@
 
 #include "ui_TFormRembours.h"
 
-TFormRembours::TFormRembours(QWidget* parent) : QDialog(parent), ui(new Ui::TFormRembours)
+TFormRembours::TFormRembours(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TFormRembours>())
 {
     ui->setupUi(this);
 }
 
-TFormRembours::~TFormRembours()
-{
-    delete ui;
-}
+TFormRembours::~TFormRembours() = default;

@@ -2,12 +2,11 @@
 
 #include "ui_TForm16.h"
 
-TForm16::TForm16(QWidget* parent) : QDialog(parent), ui(new Ui::TForm16)
+TForm16::TForm16(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TForm16>())
 {
     ui->setupUi(this);
 }
 
-TForm16::~TForm16()
-{
-    delete ui;
-}
+TForm16::~TForm16() = default;
