@@ -94,10 +94,10 @@ const EntreeCatalogue& entree(const CatalogueTables& tables, const Table& table)
 CatalogueTables::CatalogueTables(const QString& cheminKalvo)
     : m_cheminKalvo(cheminKalvo)
 {
-    for (const EntreeCatalogue& entree : kCatalogue) {
-        Table& table = this->*entree.table;
-        table.setTableType(entree.type);
-        table.setTableName(nomConception(entree.nom));
+    for (const EntreeCatalogue& e : kCatalogue) {
+        Table& table = this->*e.table;
+        table.setTableType(e.type);
+        table.setTableName(nomConception(e.nom));
     }
     tableliste.setTableName(nomConception("tableliste"));
     tableliste.setFilterCaseInsensitive(true);
@@ -112,7 +112,8 @@ QString CatalogueTables::cheminTable(const QString& nomBase) const
     return m_cheminKalvo + QStringLiteral("/tables/") + nomBase;
 }
 
-// Étapes 1 à 4 de la création.
+// Une table dont le fichier existe garde ses données (liens exceptée) ; seule une table
+// neuve reçoit ses lignes initiales.
 void CatalogueTables::cree(Table& table)
 {
     const EntreeCatalogue& e = entree(*this, table);
