@@ -31,9 +31,6 @@ public:
     // Fenêtres de saisie et de modification (créées avec la fenêtre principale).
     void lieFenetres(TForm3* Form3, TForm14* Form14, TForm15* Form15);
 
-    DataSource& DataSourceComptes() { return m_sourceComptes; }
-    DataSource& DataSourceOcas() { return m_sourceOcas; }
-
     void BitBtn81Click();
     void BitBtn1Click();
     void BitBtn2Click();

@@ -6,7 +6,7 @@
 
 TForm14::TForm14(QWidget* parent)
     : SaisieCompte(parent)
-    , ui(new Ui::TForm14)
+    , ui(std::make_unique<Ui::TForm14>())
 {
     ui->setupUi(this);
     installe({ui->EditNumero,       ui->EditNom,        ui->EditPrenom,        ui->EditInitiales,
@@ -30,10 +30,7 @@ TForm14::TForm14(QWidget* parent)
     connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TForm14::~TForm14()
-{
-    delete ui;
-}
+TForm14::~TForm14() = default;
 
 QString TForm14::legendeRip() const
 {

@@ -3,6 +3,8 @@
 
 #include "main/accounts/SaisieCompte.h"
 
+#include <memory>
+
 namespace Ui {
 class TForm14;
 }
@@ -40,5 +42,5 @@ protected:
 private:
     QList<QLineEdit*> ibans() const;
 
-    Ui::TForm14* ui;
+    std::unique_ptr<Ui::TForm14> ui;
 };

@@ -9,7 +9,7 @@
 
 TForm15::TForm15(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TForm15)
+    , ui(std::make_unique<Ui::TForm15>())
 {
     ui->setupUi(this);
     const std::pair<QLineEdit*, const char*> liens[] = {
@@ -49,10 +49,7 @@ TForm15::TForm15(QWidget* parent)
     connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm15::BitBtn2Click);
 }
 
-TForm15::~TForm15()
-{
-    delete ui;
-}
+TForm15::~TForm15() = default;
 
 void TForm15::lie(CatalogueTables& tables)
 {

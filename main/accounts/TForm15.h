@@ -4,6 +4,7 @@
 #include "main/shell/DataSource.h"
 
 #include <QDialog>
+#include <memory>
 
 class CatalogueTables;
 namespace Ui {
@@ -30,7 +31,7 @@ public:
     void NavSuivantClick();
 
 private:
-    Ui::TForm15* ui;
+    std::unique_ptr<Ui::TForm15> ui;
     DataSource m_source;
     Table* m_comptes = nullptr;
 };

@@ -4,7 +4,7 @@
 
 TForm3::TForm3(QWidget* parent)
     : SaisieCompte(parent)
-    , ui(new Ui::TForm3)
+    , ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
     installe({ui->EditNumero,       ui->EditNom,        ui->EditPrenom,        ui->EditInitiales,
@@ -16,10 +16,7 @@ TForm3::TForm3(QWidget* parent)
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
 }
 
-TForm3::~TForm3()
-{
-    delete ui;
-}
+TForm3::~TForm3() = default;
 
 QString TForm3::legendeRip() const
 {

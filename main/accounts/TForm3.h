@@ -3,6 +3,8 @@
 
 #include "main/accounts/SaisieCompte.h"
 
+#include <memory>
+
 namespace Ui {
 class TForm3;
 }
@@ -24,5 +26,5 @@ protected:
     bool renumeroteComptesGeres() const override { return false; }
 
 private:
-    Ui::TForm3* ui;
+    std::unique_ptr<Ui::TForm3> ui;
 };

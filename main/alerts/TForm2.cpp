@@ -4,12 +4,9 @@
 
 TForm2::TForm2(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TForm2)
+    , ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
 }
 
-TForm2::~TForm2()
-{
-    delete ui;
-}
+TForm2::~TForm2() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TForm2;
@@ -17,5 +18,5 @@ public:
     ~TForm2() override;
 
 private:
-    Ui::TForm2* ui;
+    std::unique_ptr<Ui::TForm2> ui;
 };

@@ -4,12 +4,9 @@
 
 TForm19::TForm19(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TForm19)
+    , ui(std::make_unique<Ui::TForm19>())
 {
     ui->setupUi(this);
 }
 
-TForm19::~TForm19()
-{
-    delete ui;
-}
+TForm19::~TForm19() = default;

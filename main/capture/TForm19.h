@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TForm19;
@@ -17,5 +18,5 @@ public:
     ~TForm19() override;
 
 private:
-    Ui::TForm19* ui;
+    std::unique_ptr<Ui::TForm19> ui;
 };

@@ -4,12 +4,9 @@
 
 TForm20::TForm20(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TForm20)
+    , ui(std::make_unique<Ui::TForm20>())
 {
     ui->setupUi(this);
 }
 
-TForm20::~TForm20()
-{
-    delete ui;
-}
+TForm20::~TForm20() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TForm20;
@@ -17,5 +18,5 @@ public:
     ~TForm20() override;
 
 private:
-    Ui::TForm20* ui;
+    std::unique_ptr<Ui::TForm20> ui;
 };

@@ -4,12 +4,9 @@
 
 TForm17::TForm17(QWidget* parent)
     : EditeurTexte(Genre::Enveloppe, parent)
-    , ui(new Ui::TForm17)
+    , ui(std::make_unique<Ui::TForm17>())
 {
     ui->setupUi(this);
 }
 
-TForm17::~TForm17()
-{
-    delete ui;
-}
+TForm17::~TForm17() = default;

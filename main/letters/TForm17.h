@@ -3,6 +3,8 @@
 
 #include "main/letters/EditeurTexte.h"
 
+#include <memory>
+
 namespace Ui {
 class TForm17;
 }
@@ -17,5 +19,5 @@ public:
     ~TForm17() override;
 
 private:
-    Ui::TForm17* ui;
+    std::unique_ptr<Ui::TForm17> ui;
 };

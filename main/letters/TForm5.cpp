@@ -4,12 +4,9 @@
 
 TForm5::TForm5(QWidget* parent)
     : EditeurTexte(Genre::Courrier, parent)
-    , ui(new Ui::TForm5)
+    , ui(std::make_unique<Ui::TForm5>())
 {
     ui->setupUi(this);
 }
 
-TForm5::~TForm5()
-{
-    delete ui;
-}
+TForm5::~TForm5() = default;

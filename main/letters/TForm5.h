@@ -3,6 +3,8 @@
 
 #include "main/letters/EditeurTexte.h"
 
+#include <memory>
+
 namespace Ui {
 class TForm5;
 }
@@ -17,5 +19,5 @@ public:
     ~TForm5() override;
 
 private:
-    Ui::TForm5* ui;
+    std::unique_ptr<Ui::TForm5> ui;
 };

@@ -4,12 +4,9 @@
 
 TFormPrintEnveloppe::TFormPrintEnveloppe(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TFormPrintEnveloppe)
+    , ui(std::make_unique<Ui::TFormPrintEnveloppe>())
 {
     ui->setupUi(this);
 }
 
-TFormPrintEnveloppe::~TFormPrintEnveloppe()
-{
-    delete ui;
-}
+TFormPrintEnveloppe::~TFormPrintEnveloppe() = default;

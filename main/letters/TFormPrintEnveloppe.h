@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TFormPrintEnveloppe;
@@ -17,5 +18,5 @@ public:
     ~TFormPrintEnveloppe() override;
 
 private:
-    Ui::TFormPrintEnveloppe* ui;
+    std::unique_ptr<Ui::TFormPrintEnveloppe> ui;
 };

@@ -4,12 +4,9 @@
 
 TFormFicheBas2::TFormFicheBas2(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TFormFicheBas2)
+    , ui(std::make_unique<Ui::TFormFicheBas2>())
 {
     ui->setupUi(this);
 }
 
-TFormFicheBas2::~TFormFicheBas2()
-{
-    delete ui;
-}
+TFormFicheBas2::~TFormFicheBas2() = default;

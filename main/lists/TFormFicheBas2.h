@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TFormFicheBas2;
@@ -17,5 +18,5 @@ public:
     ~TFormFicheBas2() override;
 
 private:
-    Ui::TFormFicheBas2* ui;
+    std::unique_ptr<Ui::TFormFicheBas2> ui;
 };

@@ -4,12 +4,9 @@
 
 TFormFicheHaut::TFormFicheHaut(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TFormFicheHaut)
+    , ui(std::make_unique<Ui::TFormFicheHaut>())
 {
     ui->setupUi(this);
 }
 
-TFormFicheHaut::~TFormFicheHaut()
-{
-    delete ui;
-}
+TFormFicheHaut::~TFormFicheHaut() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TFormFicheHaut;
@@ -17,5 +18,5 @@ public:
     ~TFormFicheHaut() override;
 
 private:
-    Ui::TFormFicheHaut* ui;
+    std::unique_ptr<Ui::TFormFicheHaut> ui;
 };

@@ -4,12 +4,9 @@
 
 TFormFicheHaut2::TFormFicheHaut2(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TFormFicheHaut2)
+    , ui(std::make_unique<Ui::TFormFicheHaut2>())
 {
     ui->setupUi(this);
 }
 
-TFormFicheHaut2::~TFormFicheHaut2()
-{
-    delete ui;
-}
+TFormFicheHaut2::~TFormFicheHaut2() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TFormFicheHaut2;
@@ -17,5 +18,5 @@ public:
     ~TFormFicheHaut2() override;
 
 private:
-    Ui::TFormFicheHaut2* ui;
+    std::unique_ptr<Ui::TFormFicheHaut2> ui;
 };

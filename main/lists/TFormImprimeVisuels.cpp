@@ -4,12 +4,9 @@
 
 TFormImprimeVisuels::TFormImprimeVisuels(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TFormImprimeVisuels)
+    , ui(std::make_unique<Ui::TFormImprimeVisuels>())
 {
     ui->setupUi(this);
 }
 
-TFormImprimeVisuels::~TFormImprimeVisuels()
-{
-    delete ui;
-}
+TFormImprimeVisuels::~TFormImprimeVisuels() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TFormImprimeVisuels;
@@ -17,5 +18,5 @@ public:
     ~TFormImprimeVisuels() override;
 
 private:
-    Ui::TFormImprimeVisuels* ui;
+    std::unique_ptr<Ui::TFormImprimeVisuels> ui;
 };

@@ -4,12 +4,9 @@
 
 TFormPrintListe::TFormPrintListe(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TFormPrintListe)
+    , ui(std::make_unique<Ui::TFormPrintListe>())
 {
     ui->setupUi(this);
 }
 
-TFormPrintListe::~TFormPrintListe()
-{
-    delete ui;
-}
+TFormPrintListe::~TFormPrintListe() = default;

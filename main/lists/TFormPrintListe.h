@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TFormPrintListe;
@@ -17,5 +18,5 @@ public:
     ~TFormPrintListe() override;
 
 private:
-    Ui::TFormPrintListe* ui;
+    std::unique_ptr<Ui::TFormPrintListe> ui;
 };

@@ -4,12 +4,9 @@
 
 TFormfichebas::TFormfichebas(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TFormfichebas)
+    , ui(std::make_unique<Ui::TFormfichebas>())
 {
     ui->setupUi(this);
 }
 
-TFormfichebas::~TFormfichebas()
-{
-    delete ui;
-}
+TFormfichebas::~TFormfichebas() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TFormfichebas;
@@ -17,5 +18,5 @@ public:
     ~TFormfichebas() override;
 
 private:
-    Ui::TFormfichebas* ui;
+    std::unique_ptr<Ui::TFormfichebas> ui;
 };

@@ -4,12 +4,9 @@
 
 TFormRembours::TFormRembours(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TFormRembours)
+    , ui(std::make_unique<Ui::TFormRembours>())
 {
     ui->setupUi(this);
 }
 
-TFormRembours::~TFormRembours()
-{
-    delete ui;
-}
+TFormRembours::~TFormRembours() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TFormRembours;
@@ -17,5 +18,5 @@ public:
     ~TFormRembours() override;
 
 private:
-    Ui::TFormRembours* ui;
+    std::unique_ptr<Ui::TFormRembours> ui;
 };

@@ -31,7 +31,6 @@ public:
     // Dernière fiche choisie, commune aux onglets et à la fenêtre de fiche.
     const QString& derniereFiche() const { return m_derniereFiche; }
     bool modeRecherche() const { return m_modeRecherche == 1; }
-    bool ficheManuelleEnCours() const { return m_etatFicheManuelle == 1; }
 
     void TabSheet2Show();
     void TabSheet2Exit();

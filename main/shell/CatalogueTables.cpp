@@ -1,6 +1,7 @@
 #include "main/shell/CatalogueTables.h"
 
 #include "common/ImplementationSettings.h"
+#include "main/shell/ChampsTables.h"
 #include "main/shell/TableSchemas.h"
 
 #include <QFile>
@@ -9,10 +10,83 @@
 
 namespace {
 
+// Une table du catalogue : l'objet qui l'adresse, son fichier sous tables/, son type, sa
+// structure et ce qui suit sa création.
+struct EntreeCatalogue
+{
+    Table CatalogueTables::*table;
+    const char* nom;
+    TableSchema (*schema)();
+    TableType type = TableType::Paradox;
+    // produits2 est nommée par rapport au dossier courant, les autres sous le dossier d'application.
+    bool relativeAuDossierCourant = false;
+    // liens est recréée vide même quand son fichier existe : elle peut être illisible.
+    bool toujoursRecreee = false;
+    bool ouverteApresCreation = false;
+    // Lignes initiales d'une table qui vient d'être créée.
+    void (CatalogueTables::*initialise)() = nullptr;
+};
+
+// Dans l'ordre du catalogue, qui est celui de la vérification et de la restauration.
+constexpr EntreeCatalogue kCatalogue[] = {
+    {.table = &CatalogueTables::TableProduits, .nom = "produits", .schema = &TableSchemas::produits},
+    {.table = &CatalogueTables::TableArchives, .nom = "archives", .schema = &TableSchemas::archives},
+    {.table = &CatalogueTables::TableProduits2,
+     .nom = "produits2",
+     .schema = &TableSchemas::produits2,
+     .relativeAuDossierCourant = true},
+    {.table = &CatalogueTables::Memoire, .nom = "memoire", .schema = &TableSchemas::memoire},
+    {.table = &CatalogueTables::TableComptes, .nom = "comptes", .schema = &TableSchemas::comptes},
+    {.table = &CatalogueTables::TableComptesOcas, .nom = "comptesocas", .schema = &TableSchemas::comptes},
+    {.table = &CatalogueTables::TablePhrase1,
+     .nom = "phrase1",
+     .schema = &TableSchemas::phrase1,
+     .ouverteApresCreation = true,
+     .initialise = &CatalogueTables::InitialisePhrase1},
+    {.table = &CatalogueTables::TablePhrase2,
+     .nom = "phrase2",
+     .schema = &TableSchemas::phrase2,
+     .ouverteApresCreation = true,
+     .initialise = &CatalogueTables::InitialisePhrase2},
+    {.table = &CatalogueTables::TableRembours3, .nom = "rembours3", .schema = &TableSchemas::rembours3},
+    {.table = &CatalogueTables::TableVisuels,
+     .nom = "visuels",
+     .schema = &TableSchemas::visuels,
+     .ouverteApresCreation = true},
+    {.table = &CatalogueTables::TableVisuels2,
+     .nom = "visuels2",
+     .schema = &TableSchemas::visuels,
+     .ouverteApresCreation = true},
+    {.table = &CatalogueTables::TableVisuels3,
+     .nom = "visuels3",
+     .schema = &TableSchemas::visuels,
+     .ouverteApresCreation = true},
+    {.table = &CatalogueTables::TableVisuelsTemp,
+     .nom = "visuelstemp",
+     .schema = &TableSchemas::visuels,
+     .ouverteApresCreation = true},
+    {.table = &CatalogueTables::Tableliens,
+     .nom = "liens",
+     .schema = &TableSchemas::liens,
+     .type = TableType::DBase,
+     .toujoursRecreee = true,
+     .ouverteApresCreation = true,
+     .initialise = &CatalogueTables::Initialiseliens},
+};
+
 // Noms de conception des objets : relatifs au dossier courant, comme dans le programme.
 QString nomConception(const char* nomBase)
 {
     return QStringLiteral("tables/") + QLatin1String(nomBase);
+}
+
+const EntreeCatalogue& entree(const CatalogueTables& tables, const Table& table)
+{
+    for (const EntreeCatalogue& e : kCatalogue) {
+        if (&(tables.*e.table) == &table)
+            return e;
+    }
+    throw EngineError(QStringLiteral("Table hors du catalogue : ") + table.tableName());
 }
 
 } // namespace
@@ -20,21 +94,11 @@ QString nomConception(const char* nomBase)
 CatalogueTables::CatalogueTables(const QString& cheminKalvo)
     : m_cheminKalvo(cheminKalvo)
 {
-    TableProduits.setTableName(nomConception("produits"));
-    TableArchives.setTableName(nomConception("archives"));
-    TableProduits2.setTableName(nomConception("produits2"));
-    Memoire.setTableName(nomConception("memoire"));
-    TableComptes.setTableName(nomConception("comptes"));
-    TableComptesOcas.setTableName(nomConception("comptesocas"));
-    TablePhrase1.setTableName(nomConception("phrase1"));
-    TablePhrase2.setTableName(nomConception("phrase2"));
-    TableRembours3.setTableName(nomConception("rembours3"));
-    TableVisuels.setTableName(nomConception("visuels"));
-    TableVisuels2.setTableName(nomConception("visuels2"));
-    TableVisuels3.setTableName(nomConception("visuels3"));
-    TableVisuelsTemp.setTableName(nomConception("visuelstemp"));
-    Tableliens.setTableType(TableType::DBase);
-    Tableliens.setTableName(nomConception("liens"));
+    for (const EntreeCatalogue& e : kCatalogue) {
+        Table& table = this->*e.table;
+        table.setTableType(e.type);
+        table.setTableName(nomConception(e.nom));
+    }
     tableliste.setTableName(nomConception("tableliste"));
     tableliste.setFilterCaseInsensitive(true);
 
@@ -48,25 +112,41 @@ QString CatalogueTables::cheminTable(const QString& nomBase) const
     return m_cheminKalvo + QStringLiteral("/tables/") + nomBase;
 }
 
-bool CatalogueTables::creeSiAbsent(Table& table, const QString& nom, TableType type,
-                                   const TableSchema& schema)
+// Une table dont le fichier existe garde ses données (liens exceptée) ; seule une table
+// neuve reçoit ses lignes initiales.
+void CatalogueTables::cree(Table& table)
 {
+    const EntreeCatalogue& e = entree(*this, table);
     table.close();
-    table.setTableType(type);
-    table.setTableName(nom);
-    if (table.exists())
-        return false;
-    table.createTable(schema.fields, schema.indexes);
-    return true;
+    table.setTableType(e.type);
+    table.setTableName(e.relativeAuDossierCourant ? nomConception(e.nom) : cheminTable(QLatin1String(e.nom)));
+    const bool nouvelle = e.toujoursRecreee || !table.exists();
+    if (nouvelle) {
+        const TableSchema schema = e.schema();
+        table.createTable(schema.fields, schema.indexes);
+    }
+    if (e.ouverteApresCreation)
+        table.open();
+    if (nouvelle && e.initialise)
+        (this->*e.initialise)();
+}
+
+void CatalogueTables::testeExistence(Table& table)
+{
+    const EntreeCatalogue& e = entree(*this, table);
+    const QString extension = e.type == TableType::DBase ? QStringLiteral(".dbf") : QStringLiteral(".db");
+    if (!QFileInfo(cheminTable(QLatin1String(e.nom) + extension)).isFile())
+        cree(table);
 }
 
 // ------------------------------------------------------------------ démarrage
 
 QList<Table*> CatalogueTables::tablesDeDonnees()
 {
-    return {&TableProduits,    &TableArchives, &TableProduits2,   &Memoire,        &TableComptes,
-            &TableComptesOcas, &TablePhrase1,  &TablePhrase2,     &TableRembours3, &TableVisuels,
-            &TableVisuels2,    &TableVisuels3, &TableVisuelsTemp, &Tableliens};
+    QList<Table*> tables;
+    for (const EntreeCatalogue& e : kCatalogue)
+        tables << &(this->*e.table);
+    return tables;
 }
 
 void CatalogueTables::OuvreTables()
@@ -105,210 +185,7 @@ void CatalogueTables::OuvreTables()
     TableRembours3.open();
 }
 
-// ------------------------------------------------------- tests d'existence
-
-namespace {
-
-bool fichierExiste(const QString& chemin)
-{
-    return QFileInfo(chemin).isFile();
-}
-
-} // namespace
-
-void CatalogueTables::TesteExistenceProduits()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("produits.db"))))
-        CreeTableProduits();
-}
-
-void CatalogueTables::TesteExistenceArchives()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("archives.db"))))
-        CreeTableArchives();
-}
-
-void CatalogueTables::TesteExistenceProduits2()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("produits2.db"))))
-        CreeTableProduits2();
-}
-
-void CatalogueTables::TesteExistenceMemoire()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("memoire.db"))))
-        CreeTableMemoire();
-}
-
-void CatalogueTables::TesteExistenceComptes()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("comptes.db"))))
-        CreeTableComptes();
-}
-
-void CatalogueTables::TesteExistenceComptesOcas()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("comptesocas.db"))))
-        CreeTableComptesOcas();
-}
-
-void CatalogueTables::TesteExistencePhrase1()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("phrase1.db"))))
-        CreeTablePhrase1();
-}
-
-void CatalogueTables::TesteExistencePhrase2()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("phrase2.db"))))
-        CreeTablePhrase2();
-}
-
-void CatalogueTables::TesteExistenceRembours3()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("rembours3.db"))))
-        creetablerembours3();
-}
-
-void CatalogueTables::TesteExistenceRembours()
-{
-    TesteExistenceRembours3();
-}
-
-void CatalogueTables::TesteExistenceVisuels()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("visuels.db"))))
-        CreeTableVisuels();
-}
-
-void CatalogueTables::TesteExistenceVisuels2()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("visuels2.db"))))
-        CreeTableVisuels2();
-}
-
-void CatalogueTables::TesteExistenceVisuels3()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("visuels3.db"))))
-        CreeTableVisuels3();
-}
-
-void CatalogueTables::TesteExistenceVisuelsTemp()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("visuelstemp.db"))))
-        CreeTableVisuelsTemp();
-}
-
-void CatalogueTables::TesteExistenceLiens()
-{
-    if (!fichierExiste(cheminTable(QStringLiteral("liens.dbf")))) {
-        CreeTableLiens();
-        Initialiseliens();
-    }
-}
-
-// ------------------------------------------------------------------ créations
-
-void CatalogueTables::CreeTableProduits()
-{
-    creeSiAbsent(TableProduits, cheminTable(QStringLiteral("produits")), TableType::Paradox,
-                 TableSchemas::produits());
-}
-
-void CatalogueTables::CreeTableArchives()
-{
-    creeSiAbsent(TableArchives, cheminTable(QStringLiteral("archives")), TableType::Paradox,
-                 TableSchemas::archives());
-}
-
-void CatalogueTables::CreeTableProduits2()
-{
-    // La seule table nommée par rapport au dossier courant.
-    creeSiAbsent(TableProduits2, QStringLiteral("tables/produits2"), TableType::Paradox,
-                 TableSchemas::produits2());
-}
-
-void CatalogueTables::CreeTableMemoire()
-{
-    creeSiAbsent(Memoire, cheminTable(QStringLiteral("memoire")), TableType::Paradox,
-                 TableSchemas::memoire());
-}
-
-void CatalogueTables::CreeTableComptes()
-{
-    creeSiAbsent(TableComptes, cheminTable(QStringLiteral("comptes")), TableType::Paradox,
-                 TableSchemas::comptes());
-}
-
-void CatalogueTables::CreeTableComptesOcas()
-{
-    creeSiAbsent(TableComptesOcas, cheminTable(QStringLiteral("comptesocas")), TableType::Paradox,
-                 TableSchemas::comptes());
-}
-
-void CatalogueTables::CreeTablePhrase1()
-{
-    const bool nouvelle = creeSiAbsent(TablePhrase1, cheminTable(QStringLiteral("phrase1")),
-                                       TableType::Paradox, TableSchemas::phrase1());
-    TablePhrase1.open();
-    if (nouvelle)
-        InitialisePhrase1();
-}
-
-void CatalogueTables::CreeTablePhrase2()
-{
-    const bool nouvelle = creeSiAbsent(TablePhrase2, cheminTable(QStringLiteral("phrase2")),
-                                       TableType::Paradox, TableSchemas::phrase2());
-    TablePhrase2.open();
-    if (nouvelle)
-        InitialisePhrase2();
-}
-
-void CatalogueTables::creetablerembours3()
-{
-    creeSiAbsent(TableRembours3, cheminTable(QStringLiteral("rembours3")), TableType::Paradox,
-                 TableSchemas::rembours3());
-}
-
-void CatalogueTables::CreeTableVisuels()
-{
-    creeSiAbsent(TableVisuels, cheminTable(QStringLiteral("visuels")), TableType::Paradox,
-                 TableSchemas::visuels());
-    TableVisuels.open();
-}
-
-void CatalogueTables::CreeTableVisuels2()
-{
-    creeSiAbsent(TableVisuels2, cheminTable(QStringLiteral("visuels2")), TableType::Paradox,
-                 TableSchemas::visuels());
-    TableVisuels2.open();
-}
-
-void CatalogueTables::CreeTableVisuels3()
-{
-    creeSiAbsent(TableVisuels3, cheminTable(QStringLiteral("visuels3")), TableType::Paradox,
-                 TableSchemas::visuels());
-    TableVisuels3.open();
-}
-
-void CatalogueTables::CreeTableVisuelsTemp()
-{
-    creeSiAbsent(TableVisuelsTemp, cheminTable(QStringLiteral("visuelstemp")), TableType::Paradox,
-                 TableSchemas::visuels());
-    TableVisuelsTemp.open();
-}
-
-void CatalogueTables::CreeTableLiens()
-{
-    // Toujours recréée : appelée aussi sur une table de liens illisible, qui repart vide.
-    Tableliens.close();
-    Tableliens.setTableType(TableType::DBase);
-    Tableliens.setTableName(cheminTable(QStringLiteral("liens")));
-    const TableSchema schema = TableSchemas::liens();
-    Tableliens.createTable(schema.fields, schema.indexes);
-    Tableliens.open();
-    Initialiseliens();
-}
+// ------------------------------------------------------------------ liste
 
 void CatalogueTables::CreeTableListe()
 {
@@ -331,7 +208,7 @@ void CatalogueTables::InitialisePhrase1()
     TablePhrase1.open();
     TablePhrase1.edit();
     TablePhrase1.setValue(
-        QStringLiteral("Phrase1"),
+        Champs::Phrase1,
         QStringLiteral("Veuillez me rembourser le produit de votre opération promotionnelle :"));
     TablePhrase1.post();
 }
@@ -340,7 +217,7 @@ void CatalogueTables::InitialisePhrase2()
 {
     TablePhrase2.open();
     TablePhrase2.edit();
-    TablePhrase2.setValue(QStringLiteral("Phrase2"),
+    TablePhrase2.setValue(Champs::Phrase2,
                           QStringLiteral("Ainsi que les frais d'envoi à l'adresse suivante :"));
     TablePhrase2.post();
 }
@@ -355,8 +232,8 @@ void CatalogueTables::Initialiseliens()
                                  {reglages.siteBName(), reglages.siteBAddress()}};
     for (const auto& site : sites) {
         Tableliens.append();
-        Tableliens.setValue(QStringLiteral("Libelle"), site[0]);
-        Tableliens.setValue(QStringLiteral("Lien"), site[1]);
+        Tableliens.setValue(Champs::Libelle, site[0]);
+        Tableliens.setValue(Champs::Lien, site[1]);
         Tableliens.post();
     }
     transaction.commit();
@@ -375,11 +252,11 @@ bool CatalogueTables::ajouteIdentif(Table& table)
         return false;
     } catch (const EngineError&) {
         // Seul un champ inconnu dit que le champ manque ; une table illisible n'est pas modifiée.
-        if (table.isOpen() && table.hasField(QStringLiteral("Identif")))
+        if (table.isOpen() && table.hasField(Champs::Identif))
             throw;
     }
     table.close();
-    table.addTextColumn(QStringLiteral("Identif"), 50);
+    table.addTextColumn(Champs::Identif, 50);
     table.open();
     return true;
 }
@@ -449,7 +326,7 @@ void CatalogueTables::recherche(Table& query, const QString& nomBase, const QStr
 {
     query.close();
     query.setTableName(QStringLiteral("tables/") + nomBase);
-    query.setContainsSearch(QStringLiteral("NomProduit"), texte);
+    query.setContainsSearch(Champs::NomProduit, texte);
     query.open();
 }
 
@@ -475,11 +352,11 @@ void CatalogueTables::OuvreQueryFiches3()
 QVariant CatalogueTables::Query2(const QString& condition) const
 {
     const Table requete(QStringLiteral("tables/rembours3"));
-    return requete.sum(QStringLiteral("MontantPrevu"), condition);
+    return requete.sum(Champs::MontantPrevu, condition);
 }
 
 QVariant CatalogueTables::Query3(const QString& condition) const
 {
     const Table requete(QStringLiteral("tables/rembours3"));
-    return requete.sum(QStringLiteral("MontantReel"), condition);
+    return requete.sum(Champs::MontantReel, condition);
 }

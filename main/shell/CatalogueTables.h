@@ -7,8 +7,6 @@
 #include <QString>
 #include <QVariant>
 
-struct TableSchema;
-
 class CatalogueTables
 {
 public:
@@ -51,36 +49,37 @@ public:
     // (sans le chargement des sites, qui suit TesteExistenceLiens).
     void OuvreTables();
 
-    void TesteExistenceProduits();
-    void TesteExistenceArchives();
-    void TesteExistenceProduits2();
-    void TesteExistenceMemoire();
-    void TesteExistenceComptes();
-    void TesteExistenceComptesOcas();
-    void TesteExistencePhrase1();
-    void TesteExistencePhrase2();
-    void TesteExistenceRembours3();
-    void TesteExistenceRembours();
-    void TesteExistenceVisuels();
-    void TesteExistenceVisuels2();
-    void TesteExistenceVisuels3();
-    void TesteExistenceVisuelsTemp();
-    void TesteExistenceLiens();
+    // Si le fichier de la table manque, la crée (entrée du catalogue).
+    void TesteExistenceProduits() { testeExistence(TableProduits); }
+    void TesteExistenceArchives() { testeExistence(TableArchives); }
+    void TesteExistenceProduits2() { testeExistence(TableProduits2); }
+    void TesteExistenceMemoire() { testeExistence(Memoire); }
+    void TesteExistenceComptes() { testeExistence(TableComptes); }
+    void TesteExistenceComptesOcas() { testeExistence(TableComptesOcas); }
+    void TesteExistencePhrase1() { testeExistence(TablePhrase1); }
+    void TesteExistencePhrase2() { testeExistence(TablePhrase2); }
+    void TesteExistenceRembours3() { testeExistence(TableRembours3); }
+    void TesteExistenceVisuels() { testeExistence(TableVisuels); }
+    void TesteExistenceVisuels2() { testeExistence(TableVisuels2); }
+    void TesteExistenceVisuels3() { testeExistence(TableVisuels3); }
+    void TesteExistenceVisuelsTemp() { testeExistence(TableVisuelsTemp); }
+    void TesteExistenceLiens() { testeExistence(Tableliens); }
 
-    void CreeTableProduits();
-    void CreeTableArchives();
-    void CreeTableProduits2();
-    void CreeTableMemoire();
-    void CreeTableComptes();
-    void CreeTableComptesOcas();
-    void CreeTablePhrase1();
-    void CreeTablePhrase2();
-    void creetablerembours3();
-    void CreeTableVisuels();
-    void CreeTableVisuels2();
-    void CreeTableVisuels3();
-    void CreeTableVisuelsTemp();
-    void CreeTableLiens();
+    // Crée la table si son fichier manque (liens : toujours), puis l'étape qui suit sa création.
+    void CreeTableProduits() { cree(TableProduits); }
+    void CreeTableArchives() { cree(TableArchives); }
+    void CreeTableProduits2() { cree(TableProduits2); }
+    void CreeTableMemoire() { cree(Memoire); }
+    void CreeTableComptes() { cree(TableComptes); }
+    void CreeTableComptesOcas() { cree(TableComptesOcas); }
+    void CreeTablePhrase1() { cree(TablePhrase1); }
+    void CreeTablePhrase2() { cree(TablePhrase2); }
+    void creetablerembours3() { cree(TableRembours3); }
+    void CreeTableVisuels() { cree(TableVisuels); }
+    void CreeTableVisuels2() { cree(TableVisuels2); }
+    void CreeTableVisuels3() { cree(TableVisuels3); }
+    void CreeTableVisuelsTemp() { cree(TableVisuelsTemp); }
+    void CreeTableLiens() { cree(Tableliens); }
     void CreeTableListe();
 
     void InitialisePhrase1();
@@ -114,8 +113,9 @@ public:
 
 private:
     QString cheminTable(const QString& nomBase) const;
-    // Étapes 1 à 3 de la création ; vrai quand le fichier a été créé.
-    bool creeSiAbsent(Table& table, const QString& nom, TableType type, const TableSchema& schema);
+    // Test d'existence et création d'une table, selon son entrée du catalogue.
+    void testeExistence(Table& table);
+    void cree(Table& table);
     // Vrai quand le champ manquait et vient d'être ajouté.
     bool ajouteIdentif(Table& table);
     void recherche(Table& query, const QString& nomBase, const QString& texte);

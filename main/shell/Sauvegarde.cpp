@@ -242,13 +242,12 @@ void Sauvegarde::SauvegardeTables(const Progression& progression) const
     if (!dossierSauvegardeUtilisable())
         throw SauvegardeError(
             QStringLiteral("Le dossier de sauvegarde « %1 » n'existe pas ou ne peut pas être lu.")
-                .arg(dossierSauvegarde()),
-            dossierSauvegarde());
+                .arg(dossierSauvegarde()));
     repriseInterrompue();
 
     const QDir dossierSource(source);
     if (!dossierSource.exists())
-        throw SauvegardeError(QStringLiteral("Dossier introuvable : ") + source, source);
+        throw SauvegardeError(QStringLiteral("Dossier introuvable : ") + source);
     QStringList fichiers;
     for (const QString& nom : dossierSource.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (!estJournalDeTable(nom))
@@ -257,10 +256,10 @@ void Sauvegarde::SauvegardeTables(const Progression& progression) const
 
     fs::create_directory(cheminNatif(nouveau), ec);
     if (!QFileInfo(nouveau).isDir())
-        throw SauvegardeError(messageSysteme(ec), nouveau);
-    auto echec = [&](const QString& message, const QString& chemin) {
+        throw SauvegardeError(messageSysteme(ec));
+    auto echec = [&](const QString& message) {
         Deltree(nouveau);
-        throw SauvegardeError(message, chemin);
+        throw SauvegardeError(message);
     };
 
     // Toutes les tables sont copiées et vérifiées, pour les nommer toutes si plusieurs sont abîmées.
@@ -275,7 +274,7 @@ void Sauvegarde::SauvegardeTables(const Progression& progression) const
         if (estTable(nom)) {
             const QString erreur = copieTable(de, vers);
             if (!erreur.isEmpty() && VerificationTables::raisonEndommagement(de).isEmpty())
-                echec(nom + QStringLiteral(" : ") + erreur, de);
+                echec(nom + QStringLiteral(" : ") + erreur);
             if (!erreur.isEmpty() || !VerificationTables::raisonEndommagement(vers).isEmpty())
                 endommagees << QStringLiteral(
                                    "La table %1 est endommagée : la sauvegarde précédente est conservée.")
@@ -283,25 +282,25 @@ void Sauvegarde::SauvegardeTables(const Progression& progression) const
         } else {
             QFile fichier(de);
             if (!fichier.copy(vers))
-                echec(nom + QStringLiteral(" : ") + fichier.errorString(), de);
+                echec(nom + QStringLiteral(" : ") + fichier.errorString());
         }
     }
     if (!endommagees.isEmpty())
-        echec(endommagees.join(QLatin1Char('\n')), source);
+        echec(endommagees.join(QLatin1Char('\n')));
 
     // La copie précédente n'est écartée qu'une fois la nouvelle complète et vérifiée.
     const bool avaitAncienne = QFileInfo::exists(cible);
     if (avaitAncienne) {
         fs::rename(cheminNatif(cible), cheminNatif(ancien), ec);
         if (ec)
-            echec(messageSysteme(ec), cible);
+            echec(messageSysteme(ec));
     }
     fs::rename(cheminNatif(nouveau), cheminNatif(cible), ec);
     if (ec) {
         std::error_code retour;
         if (avaitAncienne)
             fs::rename(cheminNatif(ancien), cheminNatif(cible), retour);
-        echec(messageSysteme(ec), cible);
+        echec(messageSysteme(ec));
     }
     if (avaitAncienne)
         rangeAncienne(ancien);
@@ -321,7 +320,7 @@ bool Sauvegarde::RemplaceFichierTable(const QString& fichierTable, const QString
     const QString erreur = copieTable(modele, provisoire);
     if (!erreur.isEmpty()) {
         QFile::remove(provisoire);
-        throw SauvegardeError(table.fileName() + QStringLiteral(" : ") + erreur, fichierTable);
+        throw SauvegardeError(table.fileName() + QStringLiteral(" : ") + erreur);
     }
     // La table est fermée : un journal resté là serait rejoué sur le fichier remplacé.
     for (const QLatin1String suffixe :
@@ -331,7 +330,7 @@ bool Sauvegarde::RemplaceFichierTable(const QString& fichierTable, const QString
     fs::rename(cheminNatif(provisoire), cheminNatif(table.absoluteFilePath()), ec);
     if (ec) {
         QFile::remove(provisoire);
-        throw SauvegardeError(table.fileName() + QStringLiteral(" : ") + messageSysteme(ec), fichierTable);
+        throw SauvegardeError(table.fileName() + QStringLiteral(" : ") + messageSysteme(ec));
     }
     return true;
 }
@@ -343,8 +342,7 @@ bool Sauvegarde::RestaureTable(Table& table, const QString& dossierCopie) const
     if (QFileInfo(copie).isFile() && !VerificationTables::raisonEndommagement(copie).isEmpty())
         throw SauvegardeError(
             QStringLiteral("La copie de la table %1 est endommagée : la table n'a pas été restaurée.")
-                .arg(QFileInfo(nom).completeBaseName()),
-            copie);
+                .arg(QFileInfo(nom).completeBaseName()));
     table.close();
     bool restauree = false;
     try {

@@ -3,6 +3,7 @@
 // copies précédentes datées dans sauvetables.anciennes, restauration d'une table.
 #pragma once
 
+#include "common/ErreurMessage.h"
 #include "common/SettingsFile.h"
 
 #include <QString>
@@ -12,10 +13,10 @@
 class Table;
 
 // Échec de la copie complète des tables ou d'une restauration ; message en français.
-class SauvegardeError : public SettingsError
+class SauvegardeError : public ErreurMessage
 {
 public:
-    using SettingsError::SettingsError;
+    using ErreurMessage::ErreurMessage;
 };
 
 class Sauvegarde

@@ -43,7 +43,7 @@ QCursor& curseurPerso()
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TForm1>())
-    , m_cheminKalvo(QDir::currentPath())
+    , m_cheminKalvo(InitialiseCheminKalvo())
     , m_tables(m_cheminKalvo)
     , m_sauvegarde(m_cheminKalvo)
     , DataSourceProduits(&m_tables.TableProduits)
@@ -201,9 +201,10 @@ void TForm1::ProposeRestauration(const QStringList& chemins)
         FormShow();
 }
 
-void TForm1::InitialiseCheminKalvo()
+// Lu une seule fois : les tables, la sauvegarde et les onglets sont bâtis sur ce chemin.
+QString TForm1::InitialiseCheminKalvo()
 {
-    m_cheminKalvo = QDir::currentPath();
+    return QDir::currentPath();
 }
 
 // Séquence de démarrage : une étape non gardée qui échoue arrête la séquence.
@@ -211,7 +212,6 @@ void TForm1::FormShow()
 {
     try {
         QGuiApplication::clipboard()->clear();
-        InitialiseCheminKalvo();
         m_sauvegarde.InitialiseCheminSauvegarde();
         m_sauvegarde.InitialiseSauvegarde();
         m_pageMaintenance->afficheReglages();
@@ -260,12 +260,6 @@ void TForm1::PageControl1Change(int index)
 }
 
 void TForm1::Timer6Timer()
-{
-    m_fermetureDiscrete = 1;
-    close();
-}
-
-void TForm1::UnPas21DejaLance()
 {
     m_fermetureDiscrete = 1;
     close();

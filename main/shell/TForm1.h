@@ -34,7 +34,6 @@ public:
     ~TForm1() override;
 
     CatalogueTables& tables() { return m_tables; }
-    OngletProduits& ongletProduits() const { return *m_ongletProduits; }
     DataSource& sourceProduits() { return DataSourceProduits; }
     // Les fenêtres secondaires, créées après la fenêtre principale, lui sont reliées ici.
     void lieFenetres(FenetresSecondaires& fenetres);
@@ -50,7 +49,7 @@ public:
 
     // Fermeture discrète : pour la mise à jour, puis pour une seconde instance.
     void Timer6Timer();
-    void UnPas21DejaLance();
+    void UnPas21DejaLance() { Timer6Timer(); }
     void UnPas21OtherTryToRun();
 
 signals:
@@ -67,7 +66,7 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
-    void InitialiseCheminKalvo();
+    static QString InitialiseCheminKalvo();
     void planifieVerification();
     void VerifieTables();
     void ProposeRestauration(const QStringList& chemins);

@@ -4,12 +4,9 @@
 
 TForm16::TForm16(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TForm16)
+    , ui(std::make_unique<Ui::TForm16>())
 {
     ui->setupUi(this);
 }
 
-TForm16::~TForm16()
-{
-    delete ui;
-}
+TForm16::~TForm16() = default;

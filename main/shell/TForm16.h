@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TForm16;
@@ -17,5 +18,5 @@ public:
     ~TForm16() override;
 
 private:
-    Ui::TForm16* ui;
+    std::unique_ptr<Ui::TForm16> ui;
 };

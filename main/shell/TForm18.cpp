@@ -4,12 +4,9 @@
 
 TForm18::TForm18(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::TForm18)
+    , ui(std::make_unique<Ui::TForm18>())
 {
     ui->setupUi(this);
 }
 
-TForm18::~TForm18()
-{
-    delete ui;
-}
+TForm18::~TForm18() = default;

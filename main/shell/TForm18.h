@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TForm18;
@@ -17,5 +18,5 @@ public:
     ~TForm18() override;
 
 private:
-    Ui::TForm18* ui;
+    std::unique_ptr<Ui::TForm18> ui;
 };

@@ -97,7 +97,6 @@ public:
     void setFilter(const QString& filter);
     QString filter() const { return m_filter; }
     void setFiltered(bool on);
-    bool filtered() const { return m_filtered; }
     void setFilterCaseInsensitive(bool on);
     // Requête de recherche : MAJUSCULES(champ) contient MAJUSCULES(texte). Vide = aucune.
     void setContainsSearch(const QString& field, const QString& text);
@@ -141,7 +140,6 @@ public:
     void post();
     void cancel();
     void remove(); // supprime l'enregistrement courant ; pendant une insertion, l'annule
-    bool modified() const { return m_modified; }
 
     // --- Opérations groupées ---
     // Copie de `source` vers `destination` (fichiers ouverts ou non) : tous les

@@ -407,3 +407,53 @@ TEST_F(CatalogueTablesTest, InitialiseliensVideLaTableEtPrendLesSitesDuFichierDe
     EXPECT_EQ(colonne(chemin(dossier, "liens.dbf"), "Lien"),
               (QStringList{QStringLiteral("http://127.0.0.1:1/a"), QStringLiteral("http://127.0.0.1:1/b")}));
 }
+
+// Chaque création appelée sur une table qui existe la garde telle quelle, sauf liens, repartie de
+// ses liens initiaux ; seules les tables ouvertes après leur création le sont.
+TEST_F(CatalogueTablesTest, UneCreationGardeLaTableExistanteSaufLiens)
+{
+    CatalogueTables c(dossier.path());
+    c.OuvreTables();
+    struct Cas
+    {
+        const char* nom;
+        Table& table;
+        void (CatalogueTables::*cree)();
+        int lignesApres; // la ligne de plus comprise
+        bool ouverte;
+    };
+    const Cas cas[] = {
+        {"produits", c.TableProduits, &CatalogueTables::CreeTableProduits, 1, false},
+        {"archives", c.TableArchives, &CatalogueTables::CreeTableArchives, 1, false},
+        {"produits2", c.TableProduits2, &CatalogueTables::CreeTableProduits2, 1, false},
+        {"memoire", c.Memoire, &CatalogueTables::CreeTableMemoire, 1, false},
+        {"comptes", c.TableComptes, &CatalogueTables::CreeTableComptes, 1, false},
+        {"comptesocas", c.TableComptesOcas, &CatalogueTables::CreeTableComptesOcas, 1, false},
+        {"phrase1", c.TablePhrase1, &CatalogueTables::CreeTablePhrase1, 2, true},
+        {"phrase2", c.TablePhrase2, &CatalogueTables::CreeTablePhrase2, 2, true},
+        {"rembours3", c.TableRembours3, &CatalogueTables::creetablerembours3, 1, false},
+        {"visuels", c.TableVisuels, &CatalogueTables::CreeTableVisuels, 1, true},
+        {"visuels2", c.TableVisuels2, &CatalogueTables::CreeTableVisuels2, 1, true},
+        {"visuels3", c.TableVisuels3, &CatalogueTables::CreeTableVisuels3, 1, true},
+        {"visuelstemp", c.TableVisuelsTemp, &CatalogueTables::CreeTableVisuelsTemp, 1, true},
+        {"liens", c.Tableliens, &CatalogueTables::CreeTableLiens, 2, true},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        k.table.open();
+        const FieldDef premier = k.table.fields().first();
+        k.table.append();
+        k.table.setValue(premier.name,
+                         premier.type == FieldType::Integer ? QVariant(7) : QVariant(QStringLiteral("x")));
+        k.table.post();
+        const QString fichier = k.table.filePath();
+
+        (c.*k.cree)();
+        EXPECT_EQ(k.table.isOpen(), k.ouverte);
+        EXPECT_EQ(k.table.filePath(), fichier);
+        EXPECT_EQ(lignes(fichier), k.lignesApres);
+    }
+    const ImplementationSettings reglages(dossier.path());
+    EXPECT_EQ(colonne(chemin(dossier, "liens.dbf"), "Libelle"),
+              (QStringList{reglages.siteAName(), reglages.siteBName()}));
+}
