@@ -6,13 +6,12 @@
 #include "main/accounts/TForm15.h"
 #include "main/accounts/TForm3.h"
 #include "main/shell/CatalogueTables.h"
-#include "main/shell/Navigateur.h"
-#include "main/shell/SignalementErreurs.h"
-#include "main/shell/TableModel.h"
+#include "main/shell/GrilleLiee.h"
+#include "main/shell/NavigateurLie.h"
 #include "ui_OngletComptes.h"
 
-#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -29,10 +28,10 @@ OngletComptes::OngletComptes(CatalogueTables& tables, QWidget* parent)
     , m_sourceOcas(&tables.TableComptesOcas)
 {
     ui->setupUi(this);
-    installeGrille(ui->GridComptes, m_sourceComptes, m_modeleComptes);
-    installeGrille(ui->GridComptesOcas, m_sourceOcas, m_modeleOcas);
-    lieNavigateur(ui->DBNavigator2, m_sourceComptes);
-    lieNavigateur(ui->DBNavigator4, m_sourceOcas);
+    new GrilleLiee(m_sourceComptes, ui->GridComptes);
+    new GrilleLiee(m_sourceOcas, ui->GridComptesOcas);
+    new NavigateurLie(ui->DBNavigator2, m_sourceComptes);
+    new NavigateurLie(ui->DBNavigator4, m_sourceOcas);
     connect(ui->GridComptes, &QTableView::clicked, this, &OngletComptes::GridComptesCellClick);
     connect(ui->GridComptesOcas, &QTableView::clicked, this, &OngletComptes::GridComptesOcasCellClick);
     connect(ui->BitBtn81, &QPushButton::clicked, this, &OngletComptes::BitBtn81Click);
@@ -54,43 +53,6 @@ void OngletComptes::lieFenetres(TForm3* Form3, TForm14* Form14, TForm15* Form15)
             f->lie(m_tables);
     if (Form15)
         Form15->lie(m_tables);
-}
-
-void OngletComptes::installeGrille(QTableView* grille, DataSource& source, TableModel*& modele)
-{
-    modele = new TableModel(source, this);
-    grille->setModel(modele);
-    grille->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grille->setSelectionMode(QAbstractItemView::SingleSelection);
-    grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grille->verticalHeader()->setDefaultSectionSize(22);
-    // Les titres restent les mêmes qu'une ligne soit choisie ou non.
-    grille->horizontalHeader()->setHighlightSections(false);
-    grille->verticalHeader()->setHighlightSections(false);
-    connect(&source, &DataSource::rowsReset, this,
-            [this, grille, &source] { suitLeCourant(grille, source); });
-    connect(&source, &DataSource::currentChanged, this,
-            [this, grille, &source] { suitLeCourant(grille, source); });
-    suitLeCourant(grille, source);
-}
-
-// La ligne choisie de la grille suit l'enregistrement courant de la table.
-void OngletComptes::suitLeCourant(QTableView* grille, DataSource& source)
-{
-    Table* t = source.dataSet();
-    int ligne = -1;
-    try {
-        if (t && t->isOpen())
-            ligne = t->recNo();
-    } catch (const EngineError& e) {
-        SignalementErreurs::signaleUneFois(t->filePath(), e.message());
-    }
-    if (ligne < 0) {
-        grille->clearSelection();
-        return;
-    }
-    if (grille->currentIndex().row() != ligne)
-        grille->selectRow(ligne);
 }
 
 void OngletComptes::supprimeCompteExemple()

@@ -26,8 +26,6 @@ public:
     DataSource& source() { return m_source; }
 
     void BitBtn2Click();
-    void NavPrecedentClick();
-    void NavSuivantClick();
 
 private:
     Ui::TForm15* ui;
