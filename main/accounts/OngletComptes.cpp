@@ -1,11 +1,11 @@
 #include "main/accounts/OngletComptes.h"
 
-#include "common/Dialogues.h"
 #include "main/accounts/Comptes.h"
 #include "main/accounts/TForm14.h"
 #include "main/accounts/TForm15.h"
 #include "main/accounts/TForm3.h"
 #include "main/shell/CatalogueTables.h"
+#include "main/shell/GardeAvecMessage.h"
 #include "main/shell/GrilleLiee.h"
 #include "main/shell/NavigateurLie.h"
 #include "ui_OngletComptes.h"
@@ -60,14 +60,12 @@ void OngletComptes::supprimeCompteExemple()
     Table& comptes = m_tables.TableComptes;
     if (!comptes.isOpen())
         return;
-    try {
+    gardeAvecMessage([&] {
         LocateOptions options;
         options.caseInsensitive = true;
         if (comptes.locate(QStringLiteral("Nom"), Comptes::NomCompteExemple(), options))
             comptes.remove();
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    });
 }
 
 void OngletComptes::ouvreSaisie(SaisieCompte* fenetre, const QString& legende, const QString& legendeBanque2,
@@ -78,11 +76,7 @@ void OngletComptes::ouvreSaisie(SaisieCompte* fenetre, const QString& legende, c
     fenetre->prepare(legende, legendeBanque2);
     supprimeCompteExemple();
     if (dernierCompte && m_tables.TableComptes.isOpen()) {
-        try {
-            m_tables.TableComptes.last();
-        } catch (const EngineError& e) {
-            dialogues().erreur(e.message());
-        }
+        gardeAvecMessage([&] { m_tables.TableComptes.last(); });
     }
     fenetre->exec();
 }
@@ -113,11 +107,7 @@ void OngletComptes::BitBtn3Click()
 
 void OngletComptes::MiseAJourComptes()
 {
-    try {
-        Comptes::MiseAJourComptes(m_tables.TableComptes);
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    gardeAvecMessage([&] { Comptes::MiseAJourComptes(m_tables.TableComptes); });
 }
 
 void OngletComptes::BitBtn4Click()
@@ -130,13 +120,11 @@ void OngletComptes::modifie(DataSource& source, const QModelIndex& index)
     Table* t = source.dataSet();
     if (!m_form15 || !t || !t->isOpen() || !index.isValid())
         return;
-    try {
-        if (t->recNo() != index.row())
-            t->moveTo(index.row());
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
+    if (!gardeAvecMessage([&] {
+            if (t->recNo() != index.row())
+                t->moveTo(index.row());
+        }))
         return;
-    }
     m_form15->prepare(t);
     m_form15->exec();
 }

@@ -4,6 +4,7 @@
 #include "main/accounts/Comptes.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
+#include "main/shell/GardeAvecMessage.h"
 #include "main/shell/NavigateurLie.h"
 #include "ui_TForm15.h"
 
@@ -64,7 +65,7 @@ void TForm15::prepare(Table* table)
 
 void TForm15::BitBtn2Click()
 {
-    try {
+    gardeAvecMessage([&] {
         // Un compte occasionnel modifié n'est pas concerné par la renumérotation : il est
         // validé à part.
         Table* t = m_source.dataSet();
@@ -72,8 +73,6 @@ void TForm15::BitBtn2Click()
             t->post();
         if (m_comptes)
             Comptes::MiseAJourComptes(*m_comptes);
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    });
     accept();
 }

@@ -1,18 +1,16 @@
 #include "main/sheets/OngletArchives.h"
 
-#include "common/Dialogues.h"
 #include "main/sheets/AffichageFiches.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
+#include "main/shell/GardeAvecMessage.h"
 #include "main/shell/GrilleLiee.h"
 #include "main/shell/ListeLiee.h"
 #include "main/shell/NavigateurLie.h"
-#include "main/shell/SignalementErreurs.h"
 #include "ui_OngletArchives.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 
 namespace {
@@ -181,13 +179,11 @@ void OngletArchives::RbRadioButton4Click()
 void OngletArchives::RbButton41Click()
 {
     const QString texte = ui->Edit20->text();
-    try {
-        m_tables.RechercheArchives(texte);
-        m_source.setDataSet(&m_tables.Query4);
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
+    if (!gardeAvecMessage([&] {
+            m_tables.RechercheArchives(texte);
+            m_source.setDataSet(&m_tables.Query4);
+        }))
         return;
-    }
     m_texteRecherche = texte;
     emit rechercheLancee();
 }
@@ -198,11 +194,7 @@ void OngletArchives::relanceRecherche()
 {
     if (!modeRecherche())
         return;
-    try {
-        m_tables.RechercheArchives(m_texteRecherche);
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    gardeAvecMessage([&] { m_tables.RechercheArchives(m_texteRecherche); });
 }
 
 // ------------------------------------------------------------- choix d'une fiche
