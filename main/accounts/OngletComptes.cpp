@@ -1,18 +1,17 @@
 #include "main/accounts/OngletComptes.h"
 
-#include "common/Dialogues.h"
 #include "main/accounts/Comptes.h"
 #include "main/accounts/TForm14.h"
 #include "main/accounts/TForm15.h"
 #include "main/accounts/TForm3.h"
 #include "main/shell/CatalogueTables.h"
-#include "main/shell/Navigateur.h"
-#include "main/shell/SignalementErreurs.h"
-#include "main/shell/TableModel.h"
+#include "main/shell/GardeAvecMessage.h"
+#include "main/shell/GrilleLiee.h"
+#include "main/shell/NavigateurLie.h"
 #include "ui_OngletComptes.h"
 
-#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -29,10 +28,10 @@ OngletComptes::OngletComptes(CatalogueTables& tables, QWidget* parent)
     , m_sourceOcas(&tables.TableComptesOcas)
 {
     ui->setupUi(this);
-    installeGrille(ui->GridComptes, m_sourceComptes, m_modeleComptes);
-    installeGrille(ui->GridComptesOcas, m_sourceOcas, m_modeleOcas);
-    lieNavigateur(ui->DBNavigator2, m_sourceComptes);
-    lieNavigateur(ui->DBNavigator4, m_sourceOcas);
+    new GrilleLiee(m_sourceComptes, ui->GridComptes);
+    new GrilleLiee(m_sourceOcas, ui->GridComptesOcas);
+    new NavigateurLie(ui->DBNavigator2, m_sourceComptes);
+    new NavigateurLie(ui->DBNavigator4, m_sourceOcas);
     connect(ui->GridComptes, &QTableView::clicked, this, &OngletComptes::GridComptesCellClick);
     connect(ui->GridComptesOcas, &QTableView::clicked, this, &OngletComptes::GridComptesOcasCellClick);
     connect(ui->BitBtn81, &QPushButton::clicked, this, &OngletComptes::BitBtn81Click);
@@ -56,56 +55,17 @@ void OngletComptes::lieFenetres(TForm3* Form3, TForm14* Form14, TForm15* Form15)
         Form15->lie(m_tables);
 }
 
-void OngletComptes::installeGrille(QTableView* grille, DataSource& source, TableModel*& modele)
-{
-    modele = new TableModel(source, this);
-    grille->setModel(modele);
-    grille->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grille->setSelectionMode(QAbstractItemView::SingleSelection);
-    grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grille->verticalHeader()->setDefaultSectionSize(22);
-    // Les titres restent les mêmes qu'une ligne soit choisie ou non.
-    grille->horizontalHeader()->setHighlightSections(false);
-    grille->verticalHeader()->setHighlightSections(false);
-    connect(&source, &DataSource::rowsReset, this,
-            [this, grille, &source] { suitLeCourant(grille, source); });
-    connect(&source, &DataSource::currentChanged, this,
-            [this, grille, &source] { suitLeCourant(grille, source); });
-    suitLeCourant(grille, source);
-}
-
-// La ligne choisie de la grille suit l'enregistrement courant de la table.
-void OngletComptes::suitLeCourant(QTableView* grille, DataSource& source)
-{
-    Table* t = source.dataSet();
-    int ligne = -1;
-    try {
-        if (t && t->isOpen())
-            ligne = t->recNo();
-    } catch (const EngineError& e) {
-        SignalementErreurs::signaleUneFois(t->filePath(), e.message());
-    }
-    if (ligne < 0) {
-        grille->clearSelection();
-        return;
-    }
-    if (grille->currentIndex().row() != ligne)
-        grille->selectRow(ligne);
-}
-
 void OngletComptes::supprimeCompteExemple()
 {
     Table& comptes = m_tables.TableComptes;
     if (!comptes.isOpen())
         return;
-    try {
+    gardeAvecMessage([&] {
         LocateOptions options;
         options.caseInsensitive = true;
         if (comptes.locate(QStringLiteral("Nom"), Comptes::NomCompteExemple(), options))
             comptes.remove();
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    });
 }
 
 void OngletComptes::ouvreSaisie(SaisieCompte* fenetre, const QString& legende, const QString& legendeBanque2,
@@ -116,11 +76,7 @@ void OngletComptes::ouvreSaisie(SaisieCompte* fenetre, const QString& legende, c
     fenetre->prepare(legende, legendeBanque2);
     supprimeCompteExemple();
     if (dernierCompte && m_tables.TableComptes.isOpen()) {
-        try {
-            m_tables.TableComptes.last();
-        } catch (const EngineError& e) {
-            dialogues().erreur(e.message());
-        }
+        gardeAvecMessage([&] { m_tables.TableComptes.last(); });
     }
     fenetre->exec();
 }
@@ -151,11 +107,7 @@ void OngletComptes::BitBtn3Click()
 
 void OngletComptes::MiseAJourComptes()
 {
-    try {
-        Comptes::MiseAJourComptes(m_tables.TableComptes);
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    gardeAvecMessage([&] { Comptes::MiseAJourComptes(m_tables.TableComptes); });
 }
 
 void OngletComptes::BitBtn4Click()
@@ -168,13 +120,11 @@ void OngletComptes::modifie(DataSource& source, const QModelIndex& index)
     Table* t = source.dataSet();
     if (!m_form15 || !t || !t->isOpen() || !index.isValid())
         return;
-    try {
-        if (t->recNo() != index.row())
-            t->moveTo(index.row());
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
+    if (!gardeAvecMessage([&] {
+            if (t->recNo() != index.row())
+                t->moveTo(index.row());
+        }))
         return;
-    }
     m_form15->prepare(t);
     m_form15->exec();
 }

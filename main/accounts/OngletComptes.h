@@ -14,7 +14,7 @@ class SaisieCompte;
 class TForm3;
 class TForm14;
 class TForm15;
-class TableModel;
+class GrilleLiee;
 namespace Ui {
 class OngletComptes;
 }
@@ -41,8 +41,6 @@ public:
     void MiseAJourComptes();
 
 private:
-    void installeGrille(QTableView* grille, DataSource& source, TableModel*& modele);
-    void suitLeCourant(QTableView* grille, DataSource& source);
     void ouvreSaisie(SaisieCompte* fenetre, const QString& legende, const QString& legendeBanque2,
                      bool dernierCompte);
     void supprimeCompteExemple();
@@ -52,8 +50,6 @@ private:
     CatalogueTables& m_tables;
     DataSource m_sourceComptes;
     DataSource m_sourceOcas;
-    TableModel* m_modeleComptes = nullptr;
-    TableModel* m_modeleOcas = nullptr;
     TForm3* m_form3 = nullptr;
     TForm14* m_form14 = nullptr;
     TForm15* m_form15 = nullptr;

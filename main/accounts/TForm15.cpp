@@ -4,7 +4,8 @@
 #include "main/accounts/Comptes.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
-#include "main/shell/Navigateur.h"
+#include "main/shell/GardeAvecMessage.h"
+#include "main/shell/NavigateurLie.h"
 #include "ui_TForm15.h"
 
 TForm15::TForm15(QWidget* parent)
@@ -43,9 +44,7 @@ TForm15::TForm15(QWidget* parent)
         connect(lien, &FieldBinding::failed, this,
                 [](const QString& message) { dialogues().erreur(message); });
     }
-    habilleNavigateur(ui->DBNavigator1);
-    connect(ui->NavPrecedent, &QPushButton::clicked, this, &TForm15::NavPrecedentClick);
-    connect(ui->NavSuivant, &QPushButton::clicked, this, &TForm15::NavSuivantClick);
+    new NavigateurLie(ui->DBNavigator1, m_source);
     connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm15::BitBtn2Click);
 }
 
@@ -61,29 +60,9 @@ void TForm15::prepare(Table* table)
     m_source.setDataSet(table);
 }
 
-void TForm15::NavPrecedentClick()
-{
-    try {
-        if (Table* t = m_source.dataSet())
-            t->prior();
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
-}
-
-void TForm15::NavSuivantClick()
-{
-    try {
-        if (Table* t = m_source.dataSet())
-            t->next();
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
-}
-
 void TForm15::BitBtn2Click()
 {
-    try {
+    gardeAvecMessage([&] {
         // Un compte occasionnel modifié n'est pas concerné par la renumérotation : il est
         // validé à part.
         Table* t = m_source.dataSet();
@@ -91,8 +70,6 @@ void TForm15::BitBtn2Click()
             t->post();
         if (m_comptes)
             Comptes::MiseAJourComptes(*m_comptes);
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    });
     accept();
 }

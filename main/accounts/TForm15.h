@@ -27,8 +27,6 @@ public:
     DataSource& source() { return m_source; }
 
     void BitBtn2Click();
-    void NavPrecedentClick();
-    void NavSuivantClick();
 
 private:
     std::unique_ptr<Ui::TForm15> ui;

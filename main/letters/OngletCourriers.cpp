@@ -9,6 +9,7 @@
 #include "main/sheets/TFicheProduit.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
+#include "main/shell/GardeAvecMessage.h"
 #include "main/shell/ListeLiee.h"
 #include "ui_OngletCourriers.h"
 
@@ -58,12 +59,8 @@ void OngletCourriers::BitBtn44Click()
 {
     Table& t = m_tables.TableProduits;
     QString nom;
-    try {
-        nom = t.isOpen() ? t.text(QStringLiteral("NomProduit")) : QString();
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
+    if (!gardeAvecMessage([&] { nom = t.isOpen() ? t.text(QStringLiteral("NomProduit")) : QString(); }))
         return;
-    }
     if (dialogues().question(QStringLiteral("Attention !"),
                              QStringLiteral("Supprimer la fiche ") + nom + QStringLiteral(" ?")) &&
         SupprimeFiche(m_tables)) {
@@ -106,12 +103,8 @@ void OngletCourriers::SupprimeFicheProduit()
             QStringLiteral("Reste vide, supprimer la fiche produit après l'impression de l'enveloppe ?")))
         return;
     m_tagGroupBox40 = 1;
-    try {
-        SupprimeFicheProduit2(m_tables);
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
+    if (!gardeAvecMessage([&] { SupprimeFicheProduit2(m_tables); }))
         return;
-    }
     activeRecuperation(true);
     emit tamponRestaurationChange(true);
 }

@@ -1,22 +1,20 @@
 #include "main/sheets/AffichageFiches.h"
 
-#include "common/Dialogues.h"
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/DataSource.h"
+#include "main/shell/GardeAvecMessage.h"
 
 #include <QLabel>
 
 void trieListe(DataSource& source, Table& table, const OrdreListe& ordre, QLabel* panneau)
 {
     emit source.deplacementImminent();
-    try {
+    gardeAvecMessage([&] {
         source.setDataSet(&table);
         table.setIndexName(QLatin1String(ordre.index));
         panneau->setText(QString::fromUtf8(ordre.legende));
         table.first();
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    });
 }
 
 void afficheBandeauPreuve(QLabel* bandeau, const QString& preuve)

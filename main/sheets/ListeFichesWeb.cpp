@@ -1,8 +1,8 @@
 #include "main/sheets/ListeFichesWeb.h"
 
-#include "common/Dialogues.h"
 #include "main/sheets/AffichageFiches.h"
 #include "main/shell/CatalogueTables.h"
+#include "main/shell/GardeAvecMessage.h"
 #include "main/shell/ListeLiee.h"
 #include "ui_ListeFichesWeb.h"
 
@@ -62,25 +62,21 @@ void ListeFichesWeb::RadioButton3Click()
 
 void ListeFichesWeb::Image14Click()
 {
-    try {
+    gardeAvecMessage([&] {
         m_tables.RechercheProduits(ui->Edit2->text());
         m_source.setDataSet(&m_tables.Query1);
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    });
 }
 
 void ListeFichesWeb::DBLookupListBox1Click()
 {
     // Choisie dans un résultat de recherche, la fiche devient aussi la fiche courante des fiches.
     if (m_source.dataSet() == &m_tables.Query1) {
-        try {
-            m_tables.TableProduits.locate(QStringLiteral("NomProduit"),
-                                          m_tables.Query1.value(QStringLiteral("NomProduit")));
-        } catch (const EngineError& e) {
-            dialogues().erreur(e.message());
+        if (!gardeAvecMessage([&] {
+                m_tables.TableProduits.locate(QStringLiteral("NomProduit"),
+                                              m_tables.Query1.value(QStringLiteral("NomProduit")));
+            }))
             return;
-        }
     }
     emit choisi();
 }

@@ -101,13 +101,10 @@ public:
     // Faux quand une validation a échoué : les transactions suivantes sont annulées.
     bool valide()
     {
-        try {
+        return garde([&] {
             for (int i = 0; i < m_nombre; ++i)
                 m_transactions[i]->commit();
-        } catch (const std::exception&) {
-            return false;
-        }
-        return true;
+        });
     }
 
 private:
@@ -190,12 +187,7 @@ QByteArray VisuelFicheCourante(CatalogueTables& tables)
 
 bool SupprimeVisuelCourant(CatalogueTables& tables)
 {
-    try {
-        tables.TableVisuels.remove();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return garde([&] { tables.TableVisuels.remove(); });
 }
 
 // ------------------------------------------------------ suppression, restauration
@@ -203,11 +195,10 @@ bool SupprimeVisuelCourant(CatalogueTables& tables)
 void SupprimeFicheProduit2(CatalogueTables& tables)
 {
     // produits2 est vidée sans être fermée : une transaction peut être ouverte sur elle.
-    try {
+    garde([&] {
         tables.TableProduits2.emptyTable();
         tables.BatchMove2();
-    } catch (const std::exception&) {
-    }
+    });
     tables.BatchMove9();
     if (enEdition(tables.TableArchives))
         tables.TableArchives.post();
@@ -223,29 +214,19 @@ ResultatRestauration RestaureFiche(CatalogueTables& tables)
 {
     ResultatRestauration resultat;
     QString nom;
-    try {
+    garde([&] {
         Table& tampon = tables.TableProduits2;
         const bool ouverte = tampon.isOpen();
         tampon.open();
         tampon.first();
         nom = tampon.text(kNomProduit);
-        try {
-            resultat.fiche = tables.BatchMove3() > 0;
-        } catch (const std::exception&) {
-        }
+        garde([&] { resultat.fiche = tables.BatchMove3() > 0; });
         if (!ouverte)
             tampon.close();
-    } catch (const std::exception&) {
-    }
-    try {
-        resultat.visuel = tables.BatchMove6() > 0;
-    } catch (const std::exception&) {
-    }
+    });
+    garde([&] { resultat.visuel = tables.BatchMove6() > 0; });
     if (resultat.fiche) {
-        try {
-            tables.TableProduits.locate(kNomProduit, nom);
-        } catch (const std::exception&) {
-        }
+        garde([&] { tables.TableProduits.locate(kNomProduit, nom); });
     }
     return resultat;
 }
@@ -256,16 +237,14 @@ ResultatRestauration RecupereFiche(CatalogueTables& tables)
     tables.TableProduits2.close();
     tables.TableVisuels2.close();
     // Un tampon n'est vidé que si sa copie a réussi : sinon la fiche ou son image serait perdue.
-    try {
+    garde([&] {
         resultat.fiche = tables.BatchMove3() > 0;
         tables.TableProduits2.emptyTable();
-    } catch (const std::exception&) {
-    }
-    try {
+    });
+    garde([&] {
         resultat.visuel = tables.BatchMove6() > 0;
         tables.TableVisuels2.emptyTable();
-    } catch (const std::exception&) {
-    }
+    });
     return resultat;
 }
 
@@ -312,10 +291,7 @@ int PurgeFichesPerimees(CatalogueTables& tables, QDate aujourdhui,
     int supprimees = 0;
     int examinees = 0;
     std::optional<QSet<QString>> nomsVisuels;
-    try {
-        nomsVisuels = nomsDesVisuels(tables.TableVisuels);
-    } catch (const std::exception&) {
-    }
+    garde([&] { nomsVisuels = nomsDesVisuels(tables.TableVisuels); });
     const QSet<QString>* noms = nomsVisuels ? &*nomsVisuels : nullptr;
 
     bool fini = fiches.eof();

@@ -1,18 +1,16 @@
 #include "main/sheets/OngletArchives.h"
 
-#include "common/Dialogues.h"
 #include "main/sheets/AffichageFiches.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
+#include "main/shell/GardeAvecMessage.h"
+#include "main/shell/GrilleLiee.h"
 #include "main/shell/ListeLiee.h"
-#include "main/shell/Navigateur.h"
-#include "main/shell/SignalementErreurs.h"
-#include "main/shell/TableModel.h"
+#include "main/shell/NavigateurLie.h"
 #include "ui_OngletArchives.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 
 namespace {
@@ -84,47 +82,10 @@ OngletArchives::OngletArchives(CatalogueTables& tables, DataSource& Dataarchives
     m_liste = new ListeLiee(m_source, QStringLiteral("NomProduit"), ui->DBLookupListBox9);
     connect(m_liste, &ListeLiee::choisi, this, &OngletArchives::DBLookupListBox9Click);
 
-    m_modeleGrille = new TableModel(m_source, this);
-    ui->DBGrid2->setModel(m_modeleGrille);
-    ui->DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-    ui->DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui->DBGrid2->verticalHeader()->setDefaultSectionSize(22);
-    // Les titres restent les mêmes qu'une ligne soit choisie ou non.
-    ui->DBGrid2->horizontalHeader()->setHighlightSections(false);
-    ui->DBGrid2->verticalHeader()->setHighlightSections(false);
-    connect(ui->DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& courant) {
-                Table& t = fiches();
-                if (!courant.isValid() || !t.isOpen())
-                    return;
-                try {
-                    if (courant.row() < t.recordCount() && courant.row() != t.recNo())
-                        t.moveTo(courant.row());
-                } catch (const EngineError& e) {
-                    SignalementErreurs::signaleUneFois(t.filePath(), e.message());
-                }
-            });
-    connect(&m_source, &DataSource::rowsReset, this, &OngletArchives::suitLeCourantDansLaGrille);
-    connect(&m_source, &DataSource::currentChanged, this, &OngletArchives::suitLeCourantDansLaGrille);
-
-    habilleNavigateur(ui->DBNavigator6);
-    const std::pair<QPushButton*, void (Table::*)()> navigation[] = {
-        {ui->NavPremier, &Table::first},
-        {ui->NavPrecedent, &Table::prior},
-        {ui->NavSuivant, &Table::next},
-        {ui->NavDernier, &Table::last},
-    };
-    for (const auto& [bouton, deplacement] : navigation)
-        connect(bouton, &QPushButton::clicked, this, [this, deplacement] {
-            try {
-                Table& t = fiches();
-                if (t.isOpen())
-                    (t.*deplacement)();
-            } catch (const EngineError& e) {
-                dialogues().erreur(e.message());
-            }
-        });
+    // Une grille cachée ne relit rien : elle se recale quand la vue table est ouverte.
+    m_grille =
+        new GrilleLiee(m_source, ui->DBGrid2, {.active = [this] { return !ui->RbPanel51->isHidden(); }});
+    new NavigateurLie(ui->DBNavigator6, m_source);
 
     connect(ui->RbRadioButton1, &QRadioButton::clicked, this, &OngletArchives::RbRadioButton1Click);
     connect(ui->RbRadioButton2, &QRadioButton::clicked, this, &OngletArchives::RbRadioButton2Click);
@@ -218,13 +179,11 @@ void OngletArchives::RbRadioButton4Click()
 void OngletArchives::RbButton41Click()
 {
     const QString texte = ui->Edit20->text();
-    try {
-        m_tables.RechercheArchives(texte);
-        m_source.setDataSet(&m_tables.Query4);
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
+    if (!gardeAvecMessage([&] {
+            m_tables.RechercheArchives(texte);
+            m_source.setDataSet(&m_tables.Query4);
+        }))
         return;
-    }
     m_texteRecherche = texte;
     emit rechercheLancee();
 }
@@ -235,11 +194,7 @@ void OngletArchives::relanceRecherche()
 {
     if (!modeRecherche())
         return;
-    try {
-        m_tables.RechercheArchives(m_texteRecherche);
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    gardeAvecMessage([&] { m_tables.RechercheArchives(m_texteRecherche); });
 }
 
 // ------------------------------------------------------------- choix d'une fiche
@@ -276,29 +231,7 @@ void OngletArchives::RbButton39Click()
     if (versTable)
         ui->RbPanel51->raise();
     ui->RbButton39->setText(versTable ? QStringLiteral("Fermer table") : QStringLiteral("Ouvrir table"));
-    suitLeCourantDansLaGrille();
-}
-
-void OngletArchives::suitLeCourantDansLaGrille()
-{
-    // Une grille cachée ne relit rien : elle se recale quand la vue table est ouverte.
-    Table& t = fiches();
-    if (ui->RbPanel51->isHidden() || !t.isOpen())
-        return;
-    int ligne = -1;
-    try {
-        if (t.state() != Table::State::Insert)
-            ligne = t.recNo();
-    } catch (const EngineError& e) {
-        SignalementErreurs::signaleUneFois(t.filePath(), e.message());
-    }
-    const QModelIndex courant = ui->DBGrid2->currentIndex();
-    if (ligne < 0) {
-        ui->DBGrid2->clearSelection();
-        return;
-    }
-    if (courant.row() != ligne)
-        ui->DBGrid2->selectRow(ligne);
+    m_grille->suitLeCourant();
 }
 
 // ------------------------------------------------------- suppression, restauration

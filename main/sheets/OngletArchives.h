@@ -10,7 +10,7 @@
 
 class CatalogueTables;
 class ListeLiee;
-class TableModel;
+class GrilleLiee;
 namespace Ui {
 class OngletArchives;
 }
@@ -62,12 +62,11 @@ private:
     void trie(const OrdreListe& ordre);
     bool caleArchivesSurLaFicheMontree();
     void relanceRecherche();
-    void suitLeCourantDansLaGrille();
 
     std::unique_ptr<Ui::OngletArchives> ui;
     CatalogueTables& m_tables;
     DataSource& m_source;
     ListeLiee* m_liste = nullptr;
-    TableModel* m_modeleGrille = nullptr;
+    GrilleLiee* m_grille = nullptr;
     QString m_texteRecherche;
 };

@@ -11,6 +11,7 @@
 #include "main/shell/BientotDisponible.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
+#include "main/shell/GardeAvecMessage.h"
 #include "main/shell/ListeLiee.h"
 #include "main/shell/SignalementErreurs.h"
 #include "ui_OngletProduits.h"
@@ -196,13 +197,11 @@ void OngletProduits::NeutraliseBoutons()
 
 void OngletProduits::BitBtn11Click()
 {
-    try {
-        m_tables.RechercheProduits(ui->Edit4->text());
-        m_source.setDataSet(&m_tables.Query1);
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
+    if (!gardeAvecMessage([&] {
+            m_tables.RechercheProduits(ui->Edit4->text());
+            m_source.setDataSet(&m_tables.Query1);
+        }))
         return;
-    }
     NeutraliseBoutons();
     m_modeRecherche = 1;
     MajMemoPreuve();
@@ -285,35 +284,27 @@ void OngletProduits::ComboBox2Change()
 {
     const QString choix = ui->ComboBox2->currentText();
     ui->MemoPreuve->setText(choix);
-    try {
+    gardeAvecMessage([&] {
         Table& t = fiches();
         if (t.state() == Table::State::Browse)
             t.edit();
         AppliquePreuve(t, choix);
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    });
 }
 
 void OngletProduits::ComboBox3Change()
 {
-    try {
+    gardeAvecMessage([&] {
         Table& t = fiches();
         if (t.state() == Table::State::Browse)
             t.edit();
         AppliqueTypeOffre(t, ui->ComboBox3->currentText());
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    });
 }
 
 void OngletProduits::DBEdit48Exit()
 {
-    try {
-        ::DBEdit48Exit(m_tables.TableProduits);
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    gardeAvecMessage([&] { ::DBEdit48Exit(m_tables.TableProduits); });
 }
 
 // ------------------------------------------------------------------ visuel
@@ -407,12 +398,9 @@ void OngletProduits::BitBtn80Click()
 {
     DBLookupListBox2Click();
     QString nom;
-    try {
-        nom = fiches().isOpen() ? fiches().text(QStringLiteral("NomProduit")) : QString();
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
+    if (!gardeAvecMessage(
+            [&] { nom = fiches().isOpen() ? fiches().text(QStringLiteral("NomProduit")) : QString(); }))
         return;
-    }
     if (dialogues().question(kAttention,
                              QStringLiteral("Supprimer la fiche ") + nom + QStringLiteral(" ?"))) {
         if (SupprimeFiche(m_tables)) {
@@ -443,15 +431,13 @@ void OngletProduits::BitBtn5Click()
     progression.setWindowModality(Qt::WindowModal);
     progression.setMinimumDuration(500);
     int nombre = 0;
-    try {
+    gardeAvecMessage([&] {
         nombre = PurgeFichesPerimees(m_tables, Horloge::aujourdhui(), [&](int fait, int total) {
             progression.setMaximum(total);
             progression.setValue(fait);
             QCoreApplication::processEvents();
         });
-    } catch (const EngineError& e) {
-        dialogues().erreur(e.message());
-    }
+    });
     progression.reset();
     if (nombre > 0)
         emit tamponRestaurationChange(true);
@@ -498,13 +484,11 @@ void OngletProduits::BitBtn45Click()
             if (m_tables.TableComptes.isOpen() && !m_tables.TableComptes.isEmpty())
                 nbComptes = m_tables.TableComptes.value(QStringLiteral("NbComptes")).toInt();
         });
-        try {
-            CommenceFicheManuelle(m_tables, {ui->ComboBox2->currentText(), ui->ComboBox3->currentText(),
-                                             document, nbComptes, Horloge::aujourdhui()});
-        } catch (const EngineError& e) {
-            dialogues().erreur(e.message());
+        if (!gardeAvecMessage([&] {
+                CommenceFicheManuelle(m_tables, {ui->ComboBox2->currentText(), ui->ComboBox3->currentText(),
+                                                 document, nbComptes, Horloge::aujourdhui()});
+            }))
             return;
-        }
         ui->MemoPreuve->setText(ui->ComboBox2->currentText());
         disposeRemarques();
         ui->BitBtn45->setText(QStringLiteral("Valider fiche manuelle"));

@@ -1,6 +1,6 @@
 #include "main/shell/ListeLiee.h"
 
-#include "common/Dialogues.h"
+#include "main/shell/GardeAvecMessage.h"
 #include "main/shell/SignalementErreurs.h"
 
 #include <QEvent>
@@ -45,15 +45,13 @@ void ListeLiee::clique(const QModelIndex& index)
     Table* table = m_source.dataSet();
     if (!table || !table->isOpen())
         return;
-    try {
+    gardeAvecMessage([&] {
         emit m_source.deplacementImminent();
         if (index.row() >= table->recordCount())
             return; // la ligne a disparu entre-temps
         table->moveTo(index.row());
         emit choisi();
-    } catch (const std::exception& e) {
-        dialogues().erreur(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 bool ListeLiee::eventFilter(QObject* objet, QEvent* event)

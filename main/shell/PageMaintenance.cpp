@@ -5,14 +5,14 @@
 #include "main/shell/BientotDisponible.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/ChoixAncienneSauvegarde.h"
-#include "main/shell/Navigateur.h"
+#include "main/shell/GardeAvecMessage.h"
+#include "main/shell/GrilleLiee.h"
+#include "main/shell/NavigateurLie.h"
 #include "main/shell/Sauvegarde.h"
-#include "main/shell/TableModel.h"
 #include "ui_PageMaintenance.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QHeaderView>
 
 namespace {
 
@@ -46,16 +46,6 @@ const BoutonsTable kBoutons[] = {
      "Cette opération videra toutes les données de la table archives !", "Fermer archives"},
 };
 
-// Toute erreur d'une opération d'entretien arrive à l'utilisateur, en français.
-template <typename Travail> void garde(Travail&& travail)
-{
-    try {
-        travail();
-    } catch (const ErreurMessage& e) {
-        dialogues().erreur(e.message());
-    }
-}
-
 } // namespace
 
 PageMaintenance::PageMaintenance(CatalogueTables& tables, Sauvegarde& sauvegarde, QWidget* parent)
@@ -70,18 +60,10 @@ PageMaintenance::PageMaintenance(CatalogueTables& tables, Sauvegarde& sauvegarde
     if (parent)
         ui->PanelGrille->setParent(parent);
     ui->PanelGrille->hide();
-    m_modeleGrille = new TableModel(m_sourceGrille, this);
-    m_modeleGrille->setEditable(true);
-    ui->GridProduits->setModel(m_modeleGrille);
-    ui->GridProduits->verticalHeader()->setDefaultSectionSize(22);
-    lieNavigateur(ui->DBNavigator1, m_sourceGrille);
-    lieNavigateur(ui->DBNavigator3, m_sourceGrille);
-    connect(ui->GridProduits->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& courant) {
-                Table* t = m_sourceGrille.dataSet();
-                if (t && t->isOpen() && courant.isValid() && t->recNo() != courant.row())
-                    garde([&] { t->moveTo(courant.row()); });
-            });
+    new GrilleLiee(m_sourceGrille, ui->GridProduits,
+                   {.modifiable = true, .erreurMontree = true, .active = {}});
+    new NavigateurLie(ui->DBNavigator1, m_sourceGrille);
+    new NavigateurLie(ui->DBNavigator3, m_sourceGrille);
 
     connect(ui->RbButton22, &QPushButton::clicked, this, &PageMaintenance::RbButton22Click);
     connect(ui->RbButton23, &QPushButton::clicked, this, &PageMaintenance::RbButton23Click);
@@ -144,7 +126,7 @@ void PageMaintenance::TabSheet3Show()
 // Après un vidage, produits était resté fermé.
 void PageMaintenance::TabSheet3Exit()
 {
-    garde([&] {
+    gardeAvecMessage([&] {
         if (!m_tables.TableProduits.isOpen())
             m_tables.TableProduits.open();
         if (!m_tables.TableVisuels.isOpen())
@@ -166,7 +148,7 @@ void PageMaintenance::RbButton23Click()
 {
     if (ui->Edit14->text().isEmpty())
         ui->Edit14->setText(m_sauvegarde.appFolder());
-    garde([&] { m_sauvegarde.EnregistreCheminSauvegarde(ui->Edit14->text()); });
+    gardeAvecMessage([&] { m_sauvegarde.EnregistreCheminSauvegarde(ui->Edit14->text()); });
 }
 
 void PageMaintenance::CheckBoxSaveClick()
@@ -177,7 +159,7 @@ void PageMaintenance::CheckBoxSaveClick()
 void PageMaintenance::videTable(Entretenue table, const QString& question)
 {
     const bool oui = dialogues().question(kAttention, question);
-    garde([&] {
+    gardeAvecMessage([&] {
         if (oui) {
             m_maintenance.vide(table);
             QApplication::beep();
@@ -189,7 +171,7 @@ void PageMaintenance::videTable(Entretenue table, const QString& question)
 
 void PageMaintenance::ouvreTable(Table& table, bool listeGMI, const QString& fermeture)
 {
-    garde([&] {
+    gardeAvecMessage([&] {
         if (!table.isOpen())
             table.open();
     });
@@ -210,7 +192,7 @@ void PageMaintenance::Button8Click()
 
 void PageMaintenance::restaureTable(Entretenue table)
 {
-    garde([&] {
+    gardeAvecMessage([&] {
         m_maintenance.restaure(table, m_sauvegarde.dossierSauvetables());
         QApplication::beep();
     });
@@ -221,7 +203,7 @@ void PageMaintenance::razComptes(bool occasionnels)
     if (!dialogues().question(kAttention,
                               QStringLiteral("Cette opération remplace la table comptes par une table vide")))
         return;
-    garde([&] {
+    gardeAvecMessage([&] {
         if (!m_maintenance.razComptes(occasionnels)) {
             dialogues().information(kAttention, QStringLiteral("Table non disponible !"));
             return;
@@ -256,11 +238,7 @@ void PageMaintenance::RestaureAncienne(const QString& copie, const QList<Entrete
     const QString dossier = m_sauvegarde.dossierAnciennes() + QLatin1Char('/') + copie;
     QStringList absentes;
     for (const Entretenue table : tables) {
-        try {
-            absentes << m_maintenance.restaure(table, dossier);
-        } catch (const ErreurMessage& e) {
-            dialogues().erreur(e.message());
-        }
+        gardeAvecMessage([&] { absentes << m_maintenance.restaure(table, dossier); });
     }
     QApplication::beep();
     if (!absentes.isEmpty())

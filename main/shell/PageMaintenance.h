@@ -11,7 +11,6 @@
 
 class CatalogueTables;
 class Sauvegarde;
-class TableModel;
 class TFormGMI;
 namespace Ui {
 class PageMaintenance;
@@ -54,5 +53,4 @@ private:
     MaintenanceTables m_maintenance;
     TFormGMI* m_gmi = nullptr;
     DataSource m_sourceGrille;
-    TableModel* m_modeleGrille = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "main/sheets/TFicheProduit.h"
 #include "main/shell/DemarrageArret.h"
 #include "main/shell/FenetresSecondaires.h"
+#include "main/shell/GardeAvecMessage.h"
 #include "main/shell/PageMaintenance.h"
 #include "main/shell/SignalementErreurs.h"
 #include "main/shell/VerificationTables.h"
@@ -188,13 +189,11 @@ void TForm1::ProposeRestauration(const QStringList& chemins)
                     QStringLiteral(" est endommagée. La restaurer depuis la sauvegarde du ") + date +
                     QStringLiteral(" ?")))
             continue;
-        try {
+        gardeAvecMessage([&] {
             restauree = m_sauvegarde.RestaureTable(*table, copie) || restauree;
             dialogues().information(QStringLiteral("Terminé !"),
                                     QStringLiteral("La table ") + nom + QStringLiteral(" a été restaurée."));
-        } catch (const std::exception& e) {
-            dialogues().erreur(QString::fromUtf8(e.what()));
-        }
+        });
     }
     // Le démarrage arrêté sur une table endommagée reprend une fois celle-ci restaurée.
     if (restauree && !m_demarre)
@@ -243,7 +242,7 @@ void TForm1::PageControl1Change(int index)
 {
     const QWidget* quitte = m_ongletCourant;
     m_ongletCourant = ui->PageControl1->widget(index);
-    try {
+    gardeAvecMessage([&] {
         if (quitte == ui->TabSheet2)
             m_ongletProduits->TabSheet2Exit();
         if (quitte == ui->TabSheet3)
@@ -254,9 +253,7 @@ void TForm1::PageControl1Change(int index)
             m_panneauTimbre->AfficheTimbre();
             m_pageMaintenance->TabSheet3Show();
         }
-    } catch (const std::exception& e) {
-        dialogues().erreur(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TForm1::Timer6Timer()
@@ -315,16 +312,14 @@ void TForm1::SauvegardeAvecProgression()
     progression.setWindowTitle(QStringLiteral("Sauvegarde en cours..."));
     progression.setWindowModality(Qt::WindowModal);
     progression.setMinimumDuration(0);
-    try {
+    gardeAvecMessage([&] {
         m_sauvegarde.SauvegardeTables([&](int fait, int total, const QString& fichier) {
             progression.setMaximum(total);
             progression.setValue(fait);
             progression.setLabelText(fichier);
             QCoreApplication::processEvents();
         });
-    } catch (const std::exception& e) {
-        dialogues().erreur(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TForm1::FormClose()

@@ -1,13 +1,22 @@
-#include "main/shell/Navigateur.h"
+#include "main/shell/NavigateurLie.h"
 
 #include "common/Dialogues.h"
 #include "main/shell/DataSource.h"
+#include "main/shell/GardeAvecMessage.h"
 
 #include <QPushButton>
 #include <QStyle>
 #include <functional>
 
-void habilleNavigateur(QWidget* navigateur)
+NavigateurLie::NavigateurLie(QWidget* navigateur, DataSource& source)
+    : QObject(navigateur)
+    , m_source(source)
+{
+    habille(navigateur);
+    lie(navigateur);
+}
+
+void NavigateurLie::habille(QWidget* navigateur)
 {
     // Les icônes du style existent sans thème d'icônes installé ; « Modifier » garde le
     // triangle montant des navigateurs classiques.
@@ -29,7 +38,7 @@ void habilleNavigateur(QWidget* navigateur)
     }
 }
 
-void lieNavigateur(QWidget* navigateur, DataSource& source)
+void NavigateurLie::lie(QWidget* navigateur)
 {
     const std::pair<const char*, std::function<void(Table&)>> actions[] = {
         {"Premier", [](Table& t) { t.first(); }},
@@ -61,20 +70,14 @@ void lieNavigateur(QWidget* navigateur, DataSource& source)
                  t.moveTo(ligne);
          }},
     };
-    habilleNavigateur(navigateur);
     for (QPushButton* bouton : navigateur->findChildren<QPushButton*>()) {
         for (const auto& [fin, action] : actions) {
             if (!bouton->objectName().endsWith(QLatin1String(fin)))
                 continue;
-            QObject::connect(bouton, &QPushButton::clicked, navigateur, [&source, action = action] {
-                Table* t = source.dataSet();
-                if (!t || !t->isOpen())
-                    return;
-                try {
-                    action(*t);
-                } catch (const EngineError& e) {
-                    dialogues().erreur(e.message());
-                }
+            connect(bouton, &QPushButton::clicked, this, [this, action = action] {
+                Table* t = m_source.dataSet();
+                if (t && t->isOpen())
+                    gardeAvecMessage([&] { action(*t); });
             });
         }
     }
