@@ -1,7 +1,7 @@
 // Deux programmes de mesure, lancés comme processus par bench_demarrage : Kalvo jusqu'à sa
 // fenêtre montrée (sans boucle des messages), ou le plancher d'une fenêtre à dix onglets.
 #include "common/DialoguesQt.h"
-#include "main/shell/Lancement.h"
+#include "main/app/Lancement.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -4,7 +4,7 @@
 #include "DossierInstalle.h"
 #include "bench/FichesExemple.h"
 #include "main/shell/CatalogueTables.h"
-#include "main/shell/TForm1.h"
+#include "main/app/TForm1.h"
 
 #include <QApplication>
 #include <QBuffer>

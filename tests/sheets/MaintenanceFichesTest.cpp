@@ -3,7 +3,7 @@
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/SqliteSupport.h"
-#include "main/shell/TForm1.h"
+#include "main/app/TForm1.h"
 #include "support/DialoguesScript.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"

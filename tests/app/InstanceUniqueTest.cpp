@@ -1,4 +1,4 @@
-#include "main/shell/InstanceUnique.h"
+#include "main/app/InstanceUnique.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #include "common/DialoguesQt.h"
 #include "common/TraductionsQt.h"
-#include "main/shell/ApplicationKalvo.h"
-#include "main/shell/Lancement.h"
+#include "main/app/ApplicationKalvo.h"
+#include "main/app/Lancement.h"
 
 int main(int argc, char** argv)
 {

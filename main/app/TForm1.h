@@ -1,4 +1,4 @@
-// Fenêtre principale de Kalvo : ses dix onglets, la séquence de démarrage à la
+// Assemblage du programme. Fenêtre principale de Kalvo : ses dix onglets, la séquence de démarrage à la
 // première apparition et la fermeture, avec ou sans sauvegarde.
 #pragma once
 

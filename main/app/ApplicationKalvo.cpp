@@ -1,4 +1,4 @@
-#include "main/shell/ApplicationKalvo.h"
+#include "main/app/ApplicationKalvo.h"
 
 #include "main/shell/SignalementErreurs.h"
 

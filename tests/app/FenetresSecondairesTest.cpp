@@ -1,4 +1,4 @@
-#include "main/shell/FenetresSecondaires.h"
+#include "main/app/FenetresSecondaires.h"
 
 #include "main/letters/TFormGMI.h"
 #include "support/TestAppFolder.h"

@@ -1,7 +1,7 @@
 // Instance de Kalvo réduite à son verrou, lancée par les tests dans un processus à part.
 // Sortie : "deja" et code 2 si une instance tourne ; sinon "pret", puis "signal" et code 0
 // quand une autre tente de démarrer.
-#include "main/shell/InstanceUnique.h"
+#include "main/app/InstanceUnique.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "main/shell/FenetresSecondaires.h"
+#include "main/app/FenetresSecondaires.h"
 
 #include "main/accounts/TForm14.h"
 #include "main/accounts/TForm15.h"

@@ -2,7 +2,7 @@
 // part : un gestionnaire qui lève la même erreur du moteur à chaque tic, trois fois, puis la fin.
 // Sortie : chaque boîte d'erreur montrée, une par ligne ; code 0 si le programme va jusqu'au bout.
 #include "common/Dialogues.h"
-#include "main/shell/ApplicationKalvo.h"
+#include "main/app/ApplicationKalvo.h"
 #include "main/shell/Table.h"
 
 #include <QTimer>

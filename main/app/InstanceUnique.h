@@ -1,4 +1,4 @@
-// Une seule instance de Kalvo par utilisateur : la première écoute sur un nom local,
+// Assemblage du programme. Une seule instance de Kalvo par utilisateur : la première écoute sur un nom local,
 // la suivante s'y annonce puis s'efface.
 #pragma once
 

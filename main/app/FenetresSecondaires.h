@@ -1,5 +1,5 @@
-// Les vingt fenêtres secondaires, créées au démarrage avant que la fenêtre principale
-// ne soit montrée, et vivantes jusqu'à la fin du programme.
+// Assemblage du programme. Les vingt fenêtres secondaires, créées au démarrage avant que la fenêtre
+// principale ne soit montrée, et vivantes jusqu'à la fin du programme.
 #pragma once
 
 #include <QList>

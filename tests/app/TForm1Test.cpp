@@ -1,6 +1,6 @@
-#include "main/shell/TForm1.h"
+#include "main/app/TForm1.h"
 
-#include "main/shell/Lancement.h"
+#include "main/app/Lancement.h"
 #include "support/DialoguesScript.h"
 #include "support/TestAppFolder.h"
 #include "support/TestFichiers.h"

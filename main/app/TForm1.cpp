@@ -1,4 +1,4 @@
-#include "main/shell/TForm1.h"
+#include "main/app/TForm1.h"
 
 #include "common/Dialogues.h"
 #include "common/Garde.h"
@@ -12,7 +12,7 @@
 #include "main/sheets/OngletProduits.h"
 #include "main/sheets/TFicheProduit.h"
 #include "main/shell/DemarrageArret.h"
-#include "main/shell/FenetresSecondaires.h"
+#include "main/app/FenetresSecondaires.h"
 #include "main/shell/GardeAvecMessage.h"
 #include "main/shell/PageMaintenance.h"
 #include "main/shell/SignalementErreurs.h"

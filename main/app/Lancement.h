@@ -1,4 +1,4 @@
-// Programme Kalvo : instance unique, fenêtre principale, fenêtres secondaires, boucle.
+// Assemblage du programme : instance unique, fenêtre principale, fenêtres secondaires, boucle.
 #pragma once
 
 // Rend le code de sortie. Sans boucle des messages (mesures, tests), s'arrête une fois la

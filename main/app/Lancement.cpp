@@ -1,9 +1,9 @@
-#include "main/shell/Lancement.h"
+#include "main/app/Lancement.h"
 
 #include "common/Dialogues.h"
-#include "main/shell/FenetresSecondaires.h"
-#include "main/shell/InstanceUnique.h"
-#include "main/shell/TForm1.h"
+#include "main/app/FenetresSecondaires.h"
+#include "main/app/InstanceUnique.h"
+#include "main/app/TForm1.h"
 #include "main/shell/Table.h"
 
 #include <QApplication>
