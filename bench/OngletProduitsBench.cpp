@@ -3,8 +3,8 @@
 // et la fiche repeintes.
 #include "DossierInstalle.h"
 #include "bench/FichesExemple.h"
-#include "main/shell/CatalogueTables.h"
 #include "main/app/TForm1.h"
+#include "main/shell/CatalogueTables.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // Tables endommagées : le programme ne s'arrête pas, l'utilisateur est prévenu une fois, en
 // français, avec le nom de la table ; les échecs de SQLite sont expliqués en français.
-#include "main/shell/SqliteSupport.h"
 #include "main/app/TForm1.h"
+#include "main/shell/SqliteSupport.h"
 #include "main/shell/TableSchemas.h"
 #include "support/DialoguesScript.h"
 #include "support/TablesAbimees.h"

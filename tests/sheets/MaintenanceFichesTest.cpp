@@ -1,9 +1,9 @@
 #include "main/sheets/MaintenanceFiches.h"
 
+#include "main/app/TForm1.h"
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/SqliteSupport.h"
-#include "main/app/TForm1.h"
 #include "support/DialoguesScript.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
