@@ -1,4 +1,5 @@
 // Purge des fiches périmées : 10 000 fiches périmées parmi 50 000, un visuel pour une fiche sur cinq.
+#include "AjoutEnregistrement.h"
 #include "bench/FichesExemple.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/shell/CatalogueTables.h"
@@ -30,12 +31,10 @@ QString modele()
             const QByteArray image(2048, 'x');
             Table::Transaction transaction(visuels);
             for (int i = 0; i < kFiches; i += 5) {
-                visuels.append();
-                visuels.setValue(QStringLiteral("NomProduit"), nomFiche(i));
-                visuels.setValue(QStringLiteral("NumProduit"),
-                                 QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')));
-                visuels.setValue(QStringLiteral("VisuelProduit"), image);
-                visuels.post();
+                ajouteEnregistrement(
+                    visuels, {{Champs::NomProduit, nomFiche(i)},
+                              {Champs::NumProduit, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'))},
+                              {Champs::VisuelProduit, image}});
             }
             transaction.commit();
         }

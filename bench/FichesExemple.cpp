@@ -1,5 +1,6 @@
 #include "bench/FichesExemple.h"
 
+#include "AjoutEnregistrement.h"
 #include "main/shell/Table.h"
 #include "main/shell/TableSchemas.h"
 
@@ -30,28 +31,27 @@ namespace {
 
 void remplis(Table& t, int i)
 {
-    t.append();
-    t.setValue(QStringLiteral("NomProduit"), nomFiche(i));
-    t.setValue(QStringLiteral("TyOffre"), i % 3 == 0 ? QStringLiteral("SOR") : QStringLiteral("ODR"));
-    t.setValue(QStringLiteral("Cree"), QStringLiteral("Fiche créé le : 15/12/2026"));
-    t.setValue(QStringLiteral("Preuve"), QStringLiteral("Attention ! Preuve d'achat spécifique nécessaire."));
-    t.setValue(QStringLiteral("Offre1"), QStringLiteral("Offre remboursement"));
-    t.setValue(QStringLiteral("Offre2"), QStringLiteral("Remboursé à 100 % dans la limite d'un par foyer"));
-    t.setValue(QStringLiteral("Piece1"), QStringLiteral("le ticket de caisse original"));
-    t.setValue(QStringLiteral("Piece2"), QStringLiteral("le code-barres découpé"));
-    t.setValue(QStringLiteral("DateLimite"), QDate(2027, 1, 1).addDays(i % 365));
-    t.setValue(QStringLiteral("Rayon"), QStringLiteral("Rayon épicerie"));
-    t.setValue(QStringLiteral("PrixEuro"), 1.5 + (i % 50));
-    t.setValue(QStringLiteral("Adresse1"), QStringLiteral("Offre %1").arg(i));
-    t.setValue(QStringLiteral("Adresse2"), QStringLiteral("Custom Solutions - CS 60001"));
-    t.setValue(QStringLiteral("Adresse3"), QStringLiteral("13766 Aix-en-Provence Cedex 3"));
-    t.setValue(QStringLiteral("GencodDefaut"), QStringLiteral("3 017 620 422 003"));
-    t.setValue(QStringLiteral("Remarques"), QStringLiteral("Offre valable en France métropolitaine."));
-    t.setValue(QStringLiteral("NumProduit"), QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')));
-    t.setValue(QStringLiteral("Enseigne"), QStringLiteral("Carrefour, Leclerc, Auchan"));
-    t.setValue(QStringLiteral("Interet"), i % 6);
-    t.setValue(QStringLiteral("Reste"), 1);
-    t.post();
+    ajouteEnregistrement(
+        t, {{Champs::NomProduit, nomFiche(i)},
+            {Champs::TyOffre, i % 3 == 0 ? QStringLiteral("SOR") : QStringLiteral("ODR")},
+            {Champs::Cree, QStringLiteral("Fiche créé le : 15/12/2026")},
+            {Champs::Preuve, QStringLiteral("Attention ! Preuve d'achat spécifique nécessaire.")},
+            {Champs::Offre1, QStringLiteral("Offre remboursement")},
+            {Champs::Offre2, QStringLiteral("Remboursé à 100 % dans la limite d'un par foyer")},
+            {Champs::Piece1, QStringLiteral("le ticket de caisse original")},
+            {Champs::Piece2, QStringLiteral("le code-barres découpé")},
+            {Champs::DateLimite, QDate(2027, 1, 1).addDays(i % 365)},
+            {Champs::Rayon, QStringLiteral("Rayon épicerie")},
+            {Champs::PrixEuro, 1.5 + (i % 50)},
+            {Champs::Adresse1, QStringLiteral("Offre %1").arg(i)},
+            {Champs::Adresse2, QStringLiteral("Custom Solutions - CS 60001")},
+            {Champs::Adresse3, QStringLiteral("13766 Aix-en-Provence Cedex 3")},
+            {Champs::GencodDefaut, QStringLiteral("3 017 620 422 003")},
+            {Champs::Remarques, QStringLiteral("Offre valable en France métropolitaine.")},
+            {Champs::NumProduit, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'))},
+            {Champs::Enseigne, QStringLiteral("Carrefour, Leclerc, Auchan")},
+            {Champs::Interet, i % 6},
+            {Champs::Reste, 1}});
 }
 
 } // namespace

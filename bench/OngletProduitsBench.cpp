@@ -1,6 +1,7 @@
 // Onglet « Produits » sur 50 000 fiches dont 5 000 avec visuel, fenêtre principale montrée :
 // changer d'ordre, chercher, choisir une fiche dans la liste, chaque fois jusqu'à la liste
 // et la fiche repeintes.
+#include "AjoutEnregistrement.h"
 #include "DossierInstalle.h"
 #include "bench/FichesExemple.h"
 #include "main/app/TForm1.h"
@@ -79,12 +80,10 @@ public:
                 images << visuelPng(k);
             Table::Transaction transaction(visuels);
             for (int i = 0; i < kFiches; i += 10) {
-                visuels.append();
-                visuels.setValue(QStringLiteral("NomProduit"), nomFiche(i));
-                visuels.setValue(QStringLiteral("NumProduit"),
-                                 QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')));
-                visuels.setValue(QStringLiteral("VisuelProduit"), images[(i / 10) % images.size()]);
-                visuels.post();
+                ajouteEnregistrement(
+                    visuels, {{Champs::NomProduit, nomFiche(i)},
+                              {Champs::NumProduit, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'))},
+                              {Champs::VisuelProduit, images[(i / 10) % images.size()]}});
             }
             transaction.commit();
         }

@@ -1,6 +1,7 @@
 #include "main/accounts/Comptes.h"
 
 #include "main/shell/CatalogueTables.h"
+#include "support/AjoutEnregistrement.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
 
@@ -145,10 +146,7 @@ protected:
     void SetUp() override { tables = ouvreTables(folder); }
     static void ajoute(Table& t, const QVariant& numero, const QString& nom)
     {
-        t.append();
-        t.setValue(QStringLiteral("Numero"), numero);
-        t.setValue(QStringLiteral("Nom"), nom);
-        t.post();
+        ajouteEnregistrement(t, {{Champs::Numero, numero}, {Champs::Nom, nom}});
     }
     // (Nom, Numero, NbComptes) dans l'ordre des numéros.
     static QList<std::tuple<QString, QVariant, QVariant>> contenu(Table& t)

@@ -3,6 +3,7 @@
 #include "main/accounts/PagesDocumentsBancaires.h"
 #include "main/accounts/RibDefaut.h"
 #include "main/shell/CatalogueTables.h"
+#include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
@@ -77,26 +78,28 @@ protected:
 
     void ajoute(Table& t, const Compte& c)
     {
-        t.append();
-        t.setValue(QStringLiteral("Numero"), c.numero);
-        t.setValue(QStringLiteral("Nom"), QString::fromUtf8(c.nom));
-        t.setValue(QStringLiteral("Mr"), QStringLiteral("M."));
-        t.setValue(QStringLiteral("Adresse1"), QStringLiteral("12 rue des Lilas"));
-        t.setValue(QStringLiteral("Ville"), QStringLiteral("75012 PARIS"));
-        t.setValue(QStringLiteral("Banque"), QStringLiteral("La Banque Postale"));
-        t.setValue(QStringLiteral("Banque2"), QStringLiteral("PARIS"));
-        t.setValue(QStringLiteral("Etablissement"), QStringLiteral("20041"));
-        t.setValue(QStringLiteral("Guichet"), QStringLiteral("00001"));
-        t.setValue(QStringLiteral("NumeroCompte"), QString::fromUtf8(c.numeroCompte));
-        t.setValue(QStringLiteral("Cle"), QStringLiteral("42"));
-        t.setValue(QStringLiteral("NumSpe"), QString::fromUtf8(c.numSpe));
-        const char* iban[] = {"FR76", "2004", "1000", "0112", "3456", "7A21", "042"};
-        for (int i = 0; i < 7; ++i)
-            t.setValue(QStringLiteral("Iban") + QString::number(i + 1), QString::fromUtf8(iban[i]));
-        t.setValue(QStringLiteral("Bic"), QStringLiteral("PSSTFRPPPAR"));
-        t.setValue(QStringLiteral("AdrBank1"), QStringLiteral("16 rue Sarrette"));
-        t.setValue(QStringLiteral("AdrBank2"), QStringLiteral("75900 PARIS CEDEX 15"));
-        t.post();
+        ajouteEnregistrement(t, {{Champs::Numero, c.numero},
+                                 {Champs::Nom, QString::fromUtf8(c.nom)},
+                                 {Champs::Mr, QStringLiteral("M.")},
+                                 {Champs::Adresse1, QStringLiteral("12 rue des Lilas")},
+                                 {Champs::Ville, QStringLiteral("75012 PARIS")},
+                                 {Champs::Banque, QStringLiteral("La Banque Postale")},
+                                 {Champs::Banque2, QStringLiteral("PARIS")},
+                                 {Champs::Etablissement, QStringLiteral("20041")},
+                                 {Champs::Guichet, QStringLiteral("00001")},
+                                 {Champs::NumeroCompte, QString::fromUtf8(c.numeroCompte)},
+                                 {Champs::Cle, QStringLiteral("42")},
+                                 {Champs::NumSpe, QString::fromUtf8(c.numSpe)},
+                                 {Champs::Iban1, QStringLiteral("FR76")},
+                                 {Champs::Iban2, QStringLiteral("2004")},
+                                 {Champs::Iban3, QStringLiteral("1000")},
+                                 {Champs::Iban4, QStringLiteral("0112")},
+                                 {Champs::Iban5, QStringLiteral("3456")},
+                                 {Champs::Iban6, QStringLiteral("7A21")},
+                                 {Champs::Iban7, QStringLiteral("042")},
+                                 {Champs::Bic, QStringLiteral("PSSTFRPPPAR")},
+                                 {Champs::AdrBank1, QStringLiteral("16 rue Sarrette")},
+                                 {Champs::AdrBank2, QStringLiteral("75900 PARIS CEDEX 15")}});
     }
 
     template <typename T> T* controle(const char* nom) { return ::controle<T>(pages.get(), nom); }

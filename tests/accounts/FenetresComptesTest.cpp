@@ -3,6 +3,7 @@
 #include "main/accounts/TForm15.h"
 #include "main/accounts/TForm3.h"
 #include "main/shell/CatalogueTables.h"
+#include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
@@ -49,11 +50,8 @@ protected:
     }
     static void ajoute(Table& t, int numero, const QString& nom, int nbComptes)
     {
-        t.append();
-        t.setValue(QStringLiteral("Numero"), numero);
-        t.setValue(QStringLiteral("Nom"), nom);
-        t.setValue(QStringLiteral("NbComptes"), nbComptes);
-        t.post();
+        ajouteEnregistrement(t,
+                             {{Champs::Numero, numero}, {Champs::Nom, nom}, {Champs::NbComptes, nbComptes}});
     }
     // Clique un bouton qui ouvre une fenêtre modale ; `pendant` la conduit.
     void clicModal(QPushButton* bouton, const std::function<void()>& pendant)

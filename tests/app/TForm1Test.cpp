@@ -1,6 +1,7 @@
 #include "main/app/TForm1.h"
 
 #include "main/app/Lancement.h"
+#include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
 #include "support/TestAppFolder.h"
 #include "support/TestFichiers.h"
@@ -47,11 +48,7 @@ int nombreDeLignes(const QString& chemin)
 
 void ajouteFiche(Table& t, const QString& nom)
 {
-    if (!t.isOpen())
-        t.open();
-    t.append();
-    t.setValue(QStringLiteral("NomProduit"), nom);
-    t.post();
+    ajouteEnregistrement(t, {{Champs::NomProduit, nom}});
 }
 
 class TForm1Test : public ::testing::Test

@@ -3,6 +3,7 @@
 #include "main/app/TForm1.h"
 #include "main/shell/SqliteSupport.h"
 #include "main/shell/TableSchemas.h"
+#include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
 #include "support/TablesAbimees.h"
 #include "support/TestAppFolder.h"
@@ -30,18 +31,15 @@ void creeProduits(const QString& chemin, int nombre)
     t.open();
     Table::Transaction transaction(t);
     for (int i = 0; i < nombre; ++i) {
-        t.append();
-        t.setValue(QStringLiteral("NomProduit"),
-                   QStringLiteral("Produit %1 en promotion").arg(i, 5, 10, QLatin1Char('0')));
-        t.setValue(QStringLiteral("Offre1"), QStringLiteral("Offre remboursement"));
-        t.setValue(QStringLiteral("Adresse1"), QStringLiteral("Offre %1").arg(i));
-        t.setValue(QStringLiteral("Remarques"), QStringLiteral("Offre valable en France métropolitaine."));
-        t.post();
+        ajouteEnregistrement(
+            t,
+            {{Champs::NomProduit, QStringLiteral("Produit %1 en promotion").arg(i, 5, 10, QLatin1Char('0'))},
+             {Champs::Offre1, QStringLiteral("Offre remboursement")},
+             {Champs::Adresse1, QStringLiteral("Offre %1").arg(i)},
+             {Champs::Remarques, QStringLiteral("Offre valable en France métropolitaine.")}});
     }
     // La première fiche de la liste, écrite en dernier : elle n'est pas dans la page des suivantes.
-    t.append();
-    t.setValue(QStringLiteral("NomProduit"), QStringLiteral("A la une"));
-    t.post();
+    ajouteEnregistrement(t, {{Champs::NomProduit, QStringLiteral("A la une")}});
     transaction.commit();
 }
 

@@ -4,6 +4,7 @@
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/SqliteSupport.h"
+#include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
@@ -35,23 +36,17 @@ struct Catalogue
     void ajouteFiche(const QString& nom, QDate limite = {}, const QString& numero = {},
                      const QString& remarques = {})
     {
-        Table& f = t().TableProduits;
-        f.append();
-        f.setValue(QStringLiteral("NomProduit"), nom);
-        f.setValue(QStringLiteral("DateLimite"), limite);
-        f.setValue(QStringLiteral("NumProduit"), numero);
-        f.setValue(QStringLiteral("Remarques"), remarques);
-        f.post();
+        ajouteEnregistrement(t().TableProduits, {{Champs::NomProduit, nom},
+                                                 {Champs::DateLimite, limite},
+                                                 {Champs::NumProduit, numero},
+                                                 {Champs::Remarques, remarques}});
     }
 
     void ajouteVisuel(const QString& nom, const QString& numero, const QByteArray& image)
     {
-        Table& v = t().TableVisuels;
-        v.append();
-        v.setValue(QStringLiteral("NomProduit"), nom);
-        v.setValue(QStringLiteral("NumProduit"), numero);
-        v.setValue(QStringLiteral("VisuelProduit"), image);
-        v.post();
+        ajouteEnregistrement(
+            t().TableVisuels,
+            {{Champs::NomProduit, nom}, {Champs::NumProduit, numero}, {Champs::VisuelProduit, image}});
     }
 
     void vaSur(const QString& nom)

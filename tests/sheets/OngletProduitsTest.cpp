@@ -7,6 +7,7 @@
 #include "main/letters/OngletCourriers.h"
 #include "main/letters/TForm5.h"
 #include "main/sheets/TFicheProduit.h"
+#include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
 #include "support/TestAppFolder.h"
 #include "support/TestControles.h"
@@ -52,23 +53,19 @@ protected:
     void ajoute(const QString& nom, const QString& date, const QString& preuve = {},
                 const QString& piece = {})
     {
-        Table& t = f.tables().TableProduits;
-        t.append();
-        t.setValue(QStringLiteral("NomProduit"), nom);
-        t.setValue(QStringLiteral("DateLimite"), date);
-        t.setValue(QStringLiteral("Preuve"), preuve);
-        t.setValue(QStringLiteral("Piece1"), piece);
-        t.setValue(QStringLiteral("NumProduit"), QStringLiteral("N") + nom.left(3));
-        t.post();
+        ajouteEnregistrement(f.tables().TableProduits,
+                             {{Champs::NomProduit, nom},
+                              {Champs::DateLimite, date},
+                              {Champs::Preuve, preuve},
+                              {Champs::Piece1, piece},
+                              {Champs::NumProduit, QString(QStringLiteral("N") + nom.left(3))}});
     }
     void ajouteVisuel(const QString& nom, const QByteArray& image)
     {
-        Table& v = f.tables().TableVisuels;
-        v.append();
-        v.setValue(QStringLiteral("NomProduit"), nom);
-        v.setValue(QStringLiteral("NumProduit"), QStringLiteral("N") + nom.left(3));
-        v.setValue(QStringLiteral("VisuelProduit"), image);
-        v.post();
+        ajouteEnregistrement(f.tables().TableVisuels,
+                             {{Champs::NomProduit, nom},
+                              {Champs::NumProduit, QString(QStringLiteral("N") + nom.left(3))},
+                              {Champs::VisuelProduit, image}});
     }
     void montreOnglet()
     {

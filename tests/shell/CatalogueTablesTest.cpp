@@ -3,6 +3,7 @@
 #include "common/AppFolder.h"
 #include "common/ImplementationSettings.h"
 #include "main/shell/TableSchemas.h"
+#include "support/AjoutEnregistrement.h"
 #include "support/TestAppFolder.h"
 
 #include <QCryptographicHash>
@@ -75,10 +76,7 @@ void demarre(const TestAppFolder& dossier)
 
 void ajouteFiche(Table& t, const QString& nom, const QString& offre = QStringLiteral("Bon plan"))
 {
-    t.append();
-    t.setValue(QStringLiteral("NomProduit"), nom);
-    t.setValue(QStringLiteral("Offre1"), offre);
-    t.post();
+    ajouteEnregistrement(t, {{Champs::NomProduit, nom}, {Champs::Offre1, offre}});
 }
 
 class CatalogueTablesTest : public ::testing::Test

@@ -3,6 +3,7 @@
 #include "main/shell/FieldBinding.h"
 #include "main/shell/FilterExpression.h"
 #include "main/shell/TableModel.h"
+#include "support/AjoutEnregistrement.h"
 #include "support/TestAppFolder.h"
 #include "support/TestText.h"
 
@@ -49,13 +50,10 @@ protected:
 
     void add(const QString& name, int interet = 0, const QString& date = {}, double prix = 0)
     {
-        table.append();
-        table.setValue(QStringLiteral("NomProduit"), name);
-        table.setValue(QStringLiteral("Interet"), interet);
-        if (!date.isEmpty())
-            table.setValue(QStringLiteral("DateLimite"), date);
-        table.setValue(QStringLiteral("PrixEuro"), prix);
-        table.post();
+        ajouteEnregistrement(table, {{Champs::NomProduit, name},
+                                     {Champs::Interet, interet},
+                                     {Champs::DateLimite, date.isEmpty() ? QVariant() : QVariant(date)},
+                                     {Champs::PrixEuro, prix}});
     }
 
     QStringList names()
