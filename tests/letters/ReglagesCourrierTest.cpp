@@ -1,14 +1,10 @@
 #include "main/letters/ReglagesCourrier.h"
 
-#include "main/letters/PanneauTimbre.h"
 #include "support/TestAppFolder.h"
 #include "support/TestFichiers.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,28 +64,6 @@ TEST(ReglagesCourrier, NomProposeResteDansLeDossierDesCourriers)
         EXPECT_EQ(chemin.absolutePath().toStdString(), courriers.absolutePath().toStdString());
         EXPECT_EQ(chemin.fileName().toStdString(), nom.toStdString());
     }
-}
-
-TEST(ReglagesCourrier, TimbreCreeAffichePuisValide)
-{
-    TestAppFolder folder;
-    PanneauTimbre panneau(folder.path());
-    auto* boite = panneau.findChild<QLineEdit*>(QStringLiteral("MaskEdit1"));
-    auto* valider = panneau.findChild<QPushButton*>(QStringLiteral("BitBtn28"));
-    panneau.AfficheTimbre();
-    EXPECT_EQ(boite->text(), QStringLiteral("0,48"));
-    EXPECT_EQ(contenu(folder.path(QStringLiteral("params/Timbre.txt"))), QByteArray("0,48\r\n"));
-    EXPECT_FALSE(valider->isEnabled());
-
-    panneau.show();
-    QTest::mouseClick(boite, Qt::LeftButton);
-    EXPECT_TRUE(valider->isEnabled());
-    boite->selectAll();
-    QTest::keyClicks(boite, QStringLiteral("053"));
-    EXPECT_EQ(boite->text(), QStringLiteral("0,53"));
-    valider->click();
-    EXPECT_FALSE(valider->isEnabled());
-    EXPECT_EQ(AfficheTimbre(folder.path()), QStringLiteral("0,53")); // lue à chaque ajout, sans redémarrer
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "main/sheets/MaintenanceFiches.h"
 
-#include "main/app/TForm1.h"
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/SqliteSupport.h"
@@ -429,28 +428,6 @@ TEST(MaintenanceFiches, PurgeTueeNePerdRienNiNeLaisseDeDoubles)
         EXPECT_EQ(ensemble(noms(c.t().TableProduits)), aVenir);
         EXPECT_EQ(ensemble(noms(c.t().TableArchives)), perimees);
     }
-}
-
-// La note d'une purge tuée est reprise dès le démarrage : la fiche qu'elle nomme, à l'identique
-// dans archives, quitte produits ; celle qui n'a pas été archivée reste.
-TEST(MaintenanceFiches, LeDemarrageSuivantAcheveLaPurgeInterrompue)
-{
-    DialoguesScript script;
-    Catalogue c;
-    c.ajouteFiche(QStringLiteral("Lait"), kAujourdhui.addDays(-1), QStringLiteral("2"));
-    c.ajouteFiche(QStringLiteral("Pain"), kAujourdhui.addDays(-1), QStringLiteral("3"));
-    c.vaSur(QStringLiteral("Lait"));
-    ASSERT_TRUE(SupprimeFiche(c.t()));
-    ASSERT_TRUE(RestaureFiche(c.t()).fiche);
-    ecrit(c.dossier.path(QStringLiteral("params/PurgeEnCours.json")), R"(["Lait","Pain"])");
-    c.tables.reset();
-
-    TForm1 f;
-    f.show();
-    ASSERT_TRUE(f.demarre()) << script.textes().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(noms(f.tables().TableProduits), strings({"Pain"}));
-    EXPECT_EQ(noms(f.tables().TableArchives), strings({"Lait"}));
-    EXPECT_FALSE(QFileInfo::exists(c.dossier.path(QStringLiteral("params/PurgeEnCours.json"))));
 }
 
 // Sans purge interrompue, une fiche supprimée puis restaurée, présente à l'identique dans

@@ -1,6 +1,5 @@
 #include "main/shell/Table.h"
 
-#include "main/shell/FieldBinding.h"
 #include "main/shell/FilterExpression.h"
 #include "main/shell/TableModel.h"
 #include "support/AjoutEnregistrement.h"
@@ -8,7 +7,6 @@
 #include "support/TestText.h"
 
 #include <QFile>
-#include <QLineEdit>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -425,46 +423,6 @@ TEST(FichiersDeTables, FichiersAbimesVerrouillesOuIncompletsEchouentClairementSa
     sqlite3_close(other);
     t.post(); // le verrou levé, la même saisie passe
     EXPECT_EQ(t.recordCount(), 1);
-}
-
-TEST_F(MoteurDeTables, ModeleEtBoiteLieeSuiventLeCurseur)
-{
-    add(QStringLiteral("a"), 1);
-    add(QStringLiteral("b"), 2);
-    DataSource source(&table);
-    TableModel model(source);
-    EXPECT_EQ(model.rowCount(), 2);
-    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("NomProduit"));
-    EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("b"));
-    table.setFilter(QStringLiteral("Interet > '1'"));
-    table.setFiltered(true);
-    EXPECT_EQ(model.rowCount(), 1);
-    table.setFiltered(false);
-
-    QLineEdit box;
-    FieldBinding binding(source, QStringLiteral("NomProduit"), &box);
-    table.first();
-    EXPECT_EQ(box.text(), QStringLiteral("a"));
-    table.next();
-    EXPECT_EQ(box.text(), QStringLiteral("b"));
-    box.setText(QStringLiteral("bb"));
-    emit box.textEdited(box.text());
-    EXPECT_EQ(table.state(), Table::State::Edit);
-    table.post();
-    EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("bb"));
-
-    // La source désigne une autre table : la liste et la boîte la suivent, sans écriture possible.
-    Table query(QStringLiteral("tables/fiches"));
-    query.setReadOnly(true);
-    query.setContainsSearch(QStringLiteral("NomProduit"), QStringLiteral("A"));
-    query.open();
-    source.setDataSet(&query);
-    EXPECT_EQ(model.rowCount(), 1);
-    EXPECT_EQ(box.text(), QStringLiteral("a"));
-    box.setText(QStringLiteral("z"));
-    emit box.textEdited(box.text());
-    EXPECT_EQ(box.text(), QStringLiteral("a"));
-    EXPECT_EQ(query.state(), Table::State::Browse);
 }
 
 } // namespace

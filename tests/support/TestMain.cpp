@@ -1,12 +1,20 @@
 #include "DialoguesScript.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+
+// Les tests de la logique tournent sans Widgets ; ceux des fenêtres ont une application complète.
+#ifdef KALVO_TESTS_FENETRES
+#include <QApplication>
+using ApplicationDeTest = QApplication;
+#else
+#include <QGuiApplication>
+using ApplicationDeTest = QGuiApplication;
+#endif
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    ApplicationDeTest app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // Un test qui attend des dialogues installe son propre script ; sans lui, tout dialogue échoue.
     DialoguesScript aucunDialogue(DialoguesScript::Messages::Interdits);
