@@ -51,21 +51,16 @@ TForm1::TForm1(QWidget* parent)
     , Dataarchives(&m_tables.TableArchives)
 {
     ui->setupUi(this);
-    m_ongletProduits = new OngletProduits(m_tables, DataSourceProduits, ui->TabSheet2);
+    m_ongletProduits = new OngletProduits(m_tables, DataSourceProduits, m_ficheCourante, ui->TabSheet2);
     m_listeWeb = new ListeFichesWeb(m_tables, DataSourceProduits, ui->TabSheet1);
     m_listeWeb->move(4, 2);
     m_ongletArchives = new OngletArchives(m_tables, Dataarchives, ui->TabSheetArchives);
     connect(m_ongletArchives, &OngletArchives::gencodDoubleCliqueChamp, m_ongletProduits,
             &OngletProduits::GencodDblClickChamp);
-    connect(m_ongletArchives, &OngletArchives::ficheChoisie, m_ongletProduits,
-            &OngletProduits::DBLookupListBox2Click);
+    connect(m_ongletArchives, &OngletArchives::ficheChoisie, &m_ficheCourante, &FicheCourante::choisit);
     connect(m_ongletArchives, &OngletArchives::rechercheLancee, m_ongletProduits,
             &OngletProduits::NeutraliseBoutons);
-    m_ongletCourriers = new OngletCourriers(m_tables, DataSourceProduits, *m_ongletProduits, ui->TabSheet6);
-    connect(m_ongletProduits, &OngletProduits::tamponRestaurationChange, m_ongletCourriers,
-            &OngletCourriers::activeRecuperation);
-    connect(m_ongletCourriers, &OngletCourriers::tamponRestaurationChange, m_ongletProduits,
-            &OngletProduits::activeRestauration);
+    m_ongletCourriers = new OngletCourriers(m_tables, DataSourceProduits, m_ficheCourante, ui->TabSheet6);
     m_ongletComptes = new OngletComptes(m_tables, ui->TabSheet4);
     m_pagesBanque = new PagesDocumentsBancaires(m_tables, m_cheminKalvo, ui->TabSheet3);
     m_pagesBanque->move(8, 4);
