@@ -1,13 +1,11 @@
 #include "main/shell/TForm1.h"
 
 #include "common/Dialogues.h"
-#include "common/Garde.h"
 #include "main/accounts/OngletComptes.h"
 #include "main/accounts/PagesDocumentsBancaires.h"
 #include "main/letters/OngletCourriers.h"
 #include "main/letters/PanneauTimbre.h"
 #include "main/sheets/ListeFichesWeb.h"
-#include "main/sheets/MaintenanceFiches.h"
 #include "main/sheets/OngletArchives.h"
 #include "main/sheets/OngletProduits.h"
 #include "main/sheets/TFicheProduit.h"
@@ -205,20 +203,11 @@ QString TForm1::InitialiseCheminKalvo()
 void TForm1::FormShow()
 {
     try {
-        QGuiApplication::clipboard()->clear();
-        m_sauvegarde.InitialiseCheminSauvegarde();
-        m_sauvegarde.InitialiseSauvegarde();
-        m_pageMaintenance->afficheReglages();
-        CreeRepertoires(m_cheminKalvo);
-        m_pagesBanque->InitialiseRibDefaut();
-        m_tables.OuvreTables();
-        if (!m_tables.TableProduits.isOpen())
-            m_tables.TableProduits.open();
-        garde([&] { AchevePurgeInterrompue(m_tables); });
-        m_tables.TableProduits.first();
-        m_tables.AjouteChampIdentif();
-        m_tables.AjouteChampIdentif2();
-        m_tables.AjouteChampIdentif3();
+        Demarre(
+            EtapesDemarrage(m_tables, m_sauvegarde,
+                            {.videSaisie = [] { QGuiApplication::clipboard()->clear(); },
+                             .afficheReglagesSauvegarde = [this] { m_pageMaintenance->afficheReglages(); },
+                             .initialiseRibDefaut = [this] { m_pagesBanque->InitialiseRibDefaut(); }}));
         m_demarre = true;
     } catch (const SettingsError& e) {
         dialogues().erreur(QDir::toNativeSeparators(e.path()) + QStringLiteral(" : ") + e.message());
