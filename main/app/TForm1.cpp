@@ -1,14 +1,12 @@
 #include "main/app/TForm1.h"
 
 #include "common/Dialogues.h"
-#include "common/Garde.h"
 #include "main/accounts/OngletComptes.h"
 #include "main/accounts/PagesDocumentsBancaires.h"
 #include "main/app/FenetresSecondaires.h"
 #include "main/letters/OngletCourriers.h"
 #include "main/letters/PanneauTimbre.h"
 #include "main/sheets/ListeFichesWeb.h"
-#include "main/sheets/MaintenanceFiches.h"
 #include "main/sheets/OngletArchives.h"
 #include "main/sheets/OngletProduits.h"
 #include "main/sheets/TFicheProduit.h"
@@ -51,21 +49,16 @@ TForm1::TForm1(QWidget* parent)
     , Dataarchives(&m_tables.TableArchives)
 {
     ui->setupUi(this);
-    m_ongletProduits = new OngletProduits(m_tables, DataSourceProduits, ui->TabSheet2);
+    m_ongletProduits = new OngletProduits(m_tables, DataSourceProduits, m_ficheCourante, ui->TabSheet2);
     m_listeWeb = new ListeFichesWeb(m_tables, DataSourceProduits, ui->TabSheet1);
     m_listeWeb->move(4, 2);
     m_ongletArchives = new OngletArchives(m_tables, Dataarchives, ui->TabSheetArchives);
     connect(m_ongletArchives, &OngletArchives::gencodDoubleCliqueChamp, m_ongletProduits,
             &OngletProduits::GencodDblClickChamp);
-    connect(m_ongletArchives, &OngletArchives::ficheChoisie, m_ongletProduits,
-            &OngletProduits::DBLookupListBox2Click);
+    connect(m_ongletArchives, &OngletArchives::ficheChoisie, &m_ficheCourante, &FicheCourante::choisit);
     connect(m_ongletArchives, &OngletArchives::rechercheLancee, m_ongletProduits,
             &OngletProduits::NeutraliseBoutons);
-    m_ongletCourriers = new OngletCourriers(m_tables, DataSourceProduits, *m_ongletProduits, ui->TabSheet6);
-    connect(m_ongletProduits, &OngletProduits::tamponRestaurationChange, m_ongletCourriers,
-            &OngletCourriers::activeRecuperation);
-    connect(m_ongletCourriers, &OngletCourriers::tamponRestaurationChange, m_ongletProduits,
-            &OngletProduits::activeRestauration);
+    m_ongletCourriers = new OngletCourriers(m_tables, DataSourceProduits, m_ficheCourante, ui->TabSheet6);
     m_ongletComptes = new OngletComptes(m_tables, ui->TabSheet4);
     m_pagesBanque = new PagesDocumentsBancaires(m_tables, m_cheminKalvo, ui->TabSheet3);
     m_pagesBanque->move(8, 4);
@@ -210,20 +203,11 @@ QString TForm1::InitialiseCheminKalvo()
 void TForm1::FormShow()
 {
     try {
-        QGuiApplication::clipboard()->clear();
-        m_sauvegarde.InitialiseCheminSauvegarde();
-        m_sauvegarde.InitialiseSauvegarde();
-        m_pageMaintenance->afficheReglages();
-        CreeRepertoires(m_cheminKalvo);
-        m_pagesBanque->InitialiseRibDefaut();
-        m_tables.OuvreTables();
-        if (!m_tables.TableProduits.isOpen())
-            m_tables.TableProduits.open();
-        garde([&] { AchevePurgeInterrompue(m_tables); });
-        m_tables.TableProduits.first();
-        m_tables.AjouteChampIdentif();
-        m_tables.AjouteChampIdentif2();
-        m_tables.AjouteChampIdentif3();
+        Demarre(
+            EtapesDemarrage(m_tables, m_sauvegarde,
+                            {.videSaisie = [] { QGuiApplication::clipboard()->clear(); },
+                             .afficheReglagesSauvegarde = [this] { m_pageMaintenance->afficheReglages(); },
+                             .initialiseRibDefaut = [this] { m_pagesBanque->InitialiseRibDefaut(); }}));
         m_demarre = true;
     } catch (const SettingsError& e) {
         dialogues().erreur(QDir::toNativeSeparators(e.path()) + QStringLiteral(" : ") + e.message());

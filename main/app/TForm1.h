@@ -2,6 +2,7 @@
 // première apparition et la fermeture, avec ou sans sauvegarde.
 #pragma once
 
+#include "main/sheets/FicheCourante.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/DataSource.h"
 #include "main/shell/Sauvegarde.h"
@@ -83,6 +84,8 @@ private:
     // Les listes de fiches des onglets partagent cette source (fiches ou résultat de recherche).
     DataSource DataSourceProduits;
     DataSource Dataarchives;
+    // Dernière fiche choisie et tampon de restauration, que les onglets se partagent.
+    FicheCourante m_ficheCourante;
     OngletProduits* m_ongletProduits = nullptr;
     ListeFichesWeb* m_listeWeb = nullptr;
     OngletArchives* m_ongletArchives = nullptr;

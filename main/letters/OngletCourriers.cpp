@@ -4,8 +4,8 @@
 #include "common/Garde.h"
 #include "main/letters/EditeurTexte.h"
 #include "main/letters/ReglagesCourrier.h"
+#include "main/sheets/FicheCourante.h"
 #include "main/sheets/MaintenanceFiches.h"
-#include "main/sheets/OngletProduits.h"
 #include "main/sheets/TFicheProduit.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
@@ -17,15 +17,16 @@
 #include <QMouseEvent>
 
 OngletCourriers::OngletCourriers(CatalogueTables& tables, DataSource& DataSourceProduits,
-                                 OngletProduits& produits, QWidget* parent)
+                                 FicheCourante& fiche, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OngletCourriers>())
     , m_tables(tables)
     , m_source(DataSourceProduits)
-    , m_produits(produits)
+    , m_fiche(fiche)
 {
     ui->setupUi(this);
     ui->BitBtn42->setEnabled(false);
+    connect(&m_fiche, &FicheCourante::tamponRestaurationChange, this, &OngletCourriers::activeRecuperation);
     auto* liste = new ListeLiee(m_source, QStringLiteral("NomProduit"), ui->DBLookupListBox3);
     connect(liste, &ListeLiee::choisi, this, &OngletCourriers::DBLookupListBox9Click);
     for (const auto& [boite, champ] :
@@ -52,7 +53,7 @@ bool OngletCourriers::eventFilter(QObject* objet, QEvent* event)
 // Choisir une fiche ici, c'est la même opération que dans la liste de l'onglet Produits.
 void OngletCourriers::DBLookupListBox9Click()
 {
-    m_produits.DBLookupListBox2Click();
+    m_fiche.choisit();
 }
 
 void OngletCourriers::BitBtn44Click()
@@ -63,24 +64,21 @@ void OngletCourriers::BitBtn44Click()
         return;
     if (dialogues().question(QStringLiteral("Attention !"),
                              QStringLiteral("Supprimer la fiche ") + nom + QStringLiteral(" ?")) &&
-        SupprimeFiche(m_tables)) {
-        activeRecuperation(true);
-        emit tamponRestaurationChange(true);
-    }
+        SupprimeFiche(m_tables))
+        m_fiche.remplitTampon();
     QApplication::beep();
 }
 
 void OngletCourriers::BitBtn42Click()
 {
     RecupereFiche(m_tables);
-    activeRecuperation(false);
-    emit tamponRestaurationChange(false);
+    m_fiche.videTampon();
 }
 
 void OngletCourriers::BitBtn39Click()
 {
     garde([&] {
-        m_tables.TableProduits.locate(QStringLiteral("NomProduit"), m_produits.derniereFiche(),
+        m_tables.TableProduits.locate(QStringLiteral("NomProduit"), m_fiche.derniereFiche(),
                                       {.caseInsensitive = true});
     });
     if (m_ficheProduit)
@@ -105,8 +103,7 @@ void OngletCourriers::SupprimeFicheProduit()
     m_tagGroupBox40 = 1;
     if (!gardeAvecMessage([&] { SupprimeFicheProduit2(m_tables); }))
         return;
-    activeRecuperation(true);
-    emit tamponRestaurationChange(true);
+    m_fiche.remplitTampon();
 }
 
 void OngletCourriers::activeRecuperation(bool plein)

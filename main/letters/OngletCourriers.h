@@ -10,7 +10,7 @@
 
 class CatalogueTables;
 class EditeurTexte;
-class OngletProduits;
+class FicheCourante;
 class TFicheProduit;
 namespace Ui {
 class OngletCourriers;
@@ -22,7 +22,8 @@ class OngletCourriers : public QWidget
     Q_DISABLE_COPY_MOVE(OngletCourriers)
 
 public:
-    OngletCourriers(CatalogueTables& tables, DataSource& DataSourceProduits, OngletProduits& produits,
+    // `fiche` : la fiche courante partagée avec les autres onglets.
+    OngletCourriers(CatalogueTables& tables, DataSource& DataSourceProduits, FicheCourante& fiche,
                     QWidget* parent = nullptr);
     ~OngletCourriers() override;
 
@@ -43,9 +44,6 @@ public:
     // « Récupérer fiche » n'est utilisable que tant que le tampon de restauration est plein.
     void activeRecuperation(bool plein);
 
-signals:
-    void tamponRestaurationChange(bool plein);
-
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
 
@@ -53,7 +51,7 @@ private:
     std::unique_ptr<Ui::OngletCourriers> ui;
     CatalogueTables& m_tables;
     DataSource& m_source;
-    OngletProduits& m_produits;
+    FicheCourante& m_fiche;
     TFicheProduit* m_ficheProduit = nullptr;
     int m_tagGroupBox40 = 0;
 };

@@ -6,6 +6,7 @@
 #include "main/accounts/RibDefaut.h"
 #include "main/barcode/CodeBarreEan13.h"
 #include "main/sheets/AffichageFiches.h"
+#include "main/sheets/FicheCourante.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/BientotDisponible.h"
@@ -28,11 +29,13 @@ const QString kAttention = QStringLiteral("Attention !");
 
 } // namespace
 
-OngletProduits::OngletProduits(CatalogueTables& tables, DataSource& DataSourceProduits, QWidget* parent)
+OngletProduits::OngletProduits(CatalogueTables& tables, DataSource& DataSourceProduits, FicheCourante& fiche,
+                               QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OngletProduits>())
     , m_tables(tables)
     , m_source(DataSourceProduits)
+    , m_fiche(fiche)
     , m_imageCodeBarre(CodeBarreEan13::NouvelleImage())
 {
     ui->setupUi(this);
@@ -95,7 +98,9 @@ OngletProduits::OngletProduits(CatalogueTables& tables, DataSource& DataSourcePr
 
     connect(&m_source, &DataSource::deplacementImminent, this, &OngletProduits::abandonneFicheManuelle);
     m_liste = new ListeLiee(m_source, QStringLiteral("NomProduit"), ui->DBLookupListBox2);
-    connect(m_liste, &ListeLiee::choisi, this, &OngletProduits::DBLookupListBox2Click);
+    connect(m_liste, &ListeLiee::choisi, &m_fiche, &FicheCourante::choisit);
+    connect(&m_fiche, &FicheCourante::ficheChoisie, this, &OngletProduits::DBLookupListBox2Click);
+    connect(&m_fiche, &FicheCourante::tamponRestaurationChange, this, &OngletProduits::activeRestauration);
     connect(ui->RadioButton4, &QRadioButton::clicked, this, &OngletProduits::RadioButton4Click);
     connect(ui->RadioButton5, &QRadioButton::clicked, this, &OngletProduits::RadioButton5Click);
     connect(ui->RadioButton6, &QRadioButton::clicked, this, &OngletProduits::RadioButton6Click);
@@ -214,7 +219,7 @@ void OngletProduits::BitBtn11Click()
 void OngletProduits::DBLookupListBox2Click()
 {
     Table& t = fiches();
-    garde([&] { m_derniereFiche = t.text(QStringLiteral("NomProduit")); });
+    garde([&] { m_fiche.retiens(t.text(QStringLiteral("NomProduit"))); });
     garde([&] { m_tables.TableProduits.open(); });
     // C'est la table des fiches qui est vide, pas un résultat de recherche.
     bool vide = false;
@@ -237,7 +242,7 @@ void OngletProduits::DBLookupListBox2Click()
         disposeRemarques();
         MajMemoPreuve();
     }
-    garde([&] { m_derniereFiche = fiches().text(QStringLiteral("NomProduit")); });
+    garde([&] { m_fiche.retiens(fiches().text(QStringLiteral("NomProduit"))); });
     ui->BitBtn80->show();
     ui->BitBtn43->hide();
 }
@@ -403,10 +408,8 @@ void OngletProduits::BitBtn80Click()
         return;
     if (dialogues().question(kAttention,
                              QStringLiteral("Supprimer la fiche ") + nom + QStringLiteral(" ?"))) {
-        if (SupprimeFiche(m_tables)) {
-            ui->BitBtn43->setEnabled(true);
-            emit tamponRestaurationChange(true);
-        }
+        if (SupprimeFiche(m_tables))
+            m_fiche.remplitTampon();
         AfficheVisuel();
     }
     termineFicheManuelle();
@@ -419,8 +422,7 @@ void OngletProduits::BitBtn43Click()
     ui->BitBtn43->hide();
     ui->BitBtn80->show();
     RestaureFiche(m_tables);
-    ui->BitBtn43->setEnabled(false);
-    emit tamponRestaurationChange(false);
+    m_fiche.videTampon();
     DBLookupListBox2Click();
 }
 
@@ -440,7 +442,7 @@ void OngletProduits::BitBtn5Click()
     });
     progression.reset();
     if (nombre > 0)
-        emit tamponRestaurationChange(true);
+        m_fiche.remplitTampon();
     // Le tampon ne garde que la dernière fiche purgée : « Restaurer la fiche » n'est pas proposé.
     ui->BitBtn43->setEnabled(false);
     AfficheVisuel();
@@ -525,8 +527,8 @@ void OngletProduits::TabSheet2Show()
     garde([&] { AfficheVisuel(); });
     garde([&] {
         Table& t = fiches();
-        if (m_derniereFiche.isEmpty() ||
-            !t.locate(QStringLiteral("NomProduit"), m_derniereFiche, {.caseInsensitive = true}))
+        if (m_fiche.derniereFiche().isEmpty() ||
+            !t.locate(QStringLiteral("NomProduit"), m_fiche.derniereFiche(), {.caseInsensitive = true}))
             t.first();
     });
     garde([&] { DBLookupListBox2Click(); });

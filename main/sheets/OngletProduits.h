@@ -11,6 +11,7 @@
 #include <memory>
 
 class CatalogueTables;
+class FicheCourante;
 class FieldBinding;
 class ListeLiee;
 class QLineEdit;
@@ -24,12 +25,12 @@ class OngletProduits : public QWidget
     Q_DISABLE_COPY_MOVE(OngletProduits)
 
 public:
-    // `DataSourceProduits` est partagée avec les listes des autres onglets.
-    OngletProduits(CatalogueTables& tables, DataSource& DataSourceProduits, QWidget* parent = nullptr);
+    // `DataSourceProduits` est partagée avec les listes des autres onglets, et `fiche` avec
+    // les autres onglets : un choix fait dans leurs listes est fait ici.
+    OngletProduits(CatalogueTables& tables, DataSource& DataSourceProduits, FicheCourante& fiche,
+                   QWidget* parent = nullptr);
     ~OngletProduits() override;
 
-    // Dernière fiche choisie, commune aux onglets et à la fenêtre de fiche.
-    const QString& derniereFiche() const { return m_derniereFiche; }
     bool modeRecherche() const { return m_modeRecherche == 1; }
 
     void TabSheet2Show();
@@ -65,10 +66,6 @@ public:
     void TailleImage3();
     void TailleImage4();
 
-signals:
-    // Le tampon de restauration (dernière fiche supprimée) est plein ou vide.
-    void tamponRestaurationChange(bool plein);
-
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
 
@@ -84,9 +81,9 @@ private:
     std::unique_ptr<Ui::OngletProduits> ui;
     CatalogueTables& m_tables;
     DataSource& m_source;
+    FicheCourante& m_fiche;
     ListeLiee* m_liste = nullptr;
     QImage m_imageCodeBarre;
-    QString m_derniereFiche;
     int m_modeRecherche = 0;     // Tag de RbPanel47
     int m_etatFicheManuelle = 0; // Tag de BitBtn45
     QWidget* m_boiteImages = nullptr;

@@ -1,10 +1,48 @@
 #include "main/shell/DemarrageArret.h"
 
 #include "common/Garde.h"
+#include "main/sheets/MaintenanceFiches.h"
 #include "main/shell/CatalogueTables.h"
+#include "main/shell/Sauvegarde.h"
 
 #include <QDir>
 #include <QFile>
+
+std::vector<EtapeDemarrage> EtapesDemarrage(CatalogueTables& t, Sauvegarde& sauvegarde,
+                                            const EtapesFenetrePrincipale& fenetre)
+{
+    return {
+        {QStringLiteral("videSaisie"), fenetre.videSaisie},
+        {QStringLiteral("InitialiseCheminSauvegarde"),
+         [&sauvegarde] { sauvegarde.InitialiseCheminSauvegarde(); }},
+        {QStringLiteral("InitialiseSauvegarde"), [&sauvegarde] { sauvegarde.InitialiseSauvegarde(); }},
+        {QStringLiteral("afficheReglagesSauvegarde"), fenetre.afficheReglagesSauvegarde},
+        {QStringLiteral("CreeRepertoires"), [&t] { CreeRepertoires(t.cheminKalvo()); }},
+        {QStringLiteral("InitialiseRibDefaut"), fenetre.initialiseRibDefaut},
+        {QStringLiteral("OuvreTables"), [&t] { t.OuvreTables(); }},
+        {QStringLiteral("OuvreProduits"),
+         [&t] {
+             if (!t.TableProduits.isOpen())
+                 t.TableProduits.open();
+         }},
+        // Une purge tuée en cours de route s'achève ici ; n'y parvenir n'empêche pas de démarrer.
+        {QStringLiteral("AchevePurgeInterrompue"), [&t] { AchevePurgeInterrompue(t); }, true},
+        {QStringLiteral("PremiereFiche"), [&t] { t.TableProduits.first(); }},
+        {QStringLiteral("AjouteChampIdentif"), [&t] { t.AjouteChampIdentif(); }},
+        {QStringLiteral("AjouteChampIdentif2"), [&t] { t.AjouteChampIdentif2(); }},
+        {QStringLiteral("AjouteChampIdentif3"), [&t] { t.AjouteChampIdentif3(); }},
+    };
+}
+
+void Demarre(const std::vector<EtapeDemarrage>& etapes)
+{
+    for (const EtapeDemarrage& etape : etapes) {
+        if (etape.gardee)
+            garde(etape.action);
+        else
+            etape.action();
+    }
+}
 
 void CreeRepertoires(const QString& cheminKalvo)
 {

@@ -201,6 +201,36 @@ TEST_F(OngletProduitsTest, PurgeDesFichesPerimeesAnnonceLeNombre)
     EXPECT_FALSE(controle<QPushButton>("BitBtn43")->isEnabled());
 }
 
+// « Restaurer la fiche » (Produits) et « Récupérer fiche » (Courriers) suivent le même tampon.
+TEST_F(OngletProduitsTest, LesDeuxOngletsSuiventLeMemeTampon)
+{
+    ajoute(QStringLiteral("A passée"), QStringLiteral("01/12/2026"));
+    ajoute(QStringLiteral("B"), QStringLiteral("01/02/2027"));
+    ajoute(QStringLiteral("C"), QStringLiteral("01/03/2027"));
+    montreOnglet();
+    auto* restaurer = controle<QPushButton>("BitBtn43");
+    auto* recuperer = controle<QPushButton>("BitBtn42");
+    EXPECT_FALSE(restaurer->isEnabled());
+    EXPECT_FALSE(recuperer->isEnabled());
+
+    // Après une purge, la dernière fiche purgée se récupère, mais ne se restaure pas.
+    controle<QPushButton>("BitBtn5")->click();
+    EXPECT_FALSE(restaurer->isEnabled());
+    EXPECT_TRUE(recuperer->isEnabled());
+
+    // Une suppression depuis les Courriers range une autre fiche : les deux boutons la rendent.
+    script.repond(true);
+    controle<QPushButton>("BitBtn44")->click();
+    EXPECT_EQ(f.tables().TableProduits.recordCount(), 1);
+    EXPECT_TRUE(restaurer->isEnabled());
+    EXPECT_TRUE(recuperer->isEnabled());
+
+    restaurer->click();
+    EXPECT_EQ(f.tables().TableProduits.recordCount(), 2);
+    EXPECT_FALSE(restaurer->isEnabled());
+    EXPECT_FALSE(recuperer->isEnabled());
+}
+
 TEST_F(OngletProduitsTest, FicheManuelleNumeroteeEtNommeeXXXX)
 {
     montreOnglet();
