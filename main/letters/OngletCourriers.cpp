@@ -16,7 +16,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-OngletCourriers::OngletCourriers(CatalogueTables& tables, DataSource& DataSourceProduits,
+OngletCourriers::OngletCourriers(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits,
                                  OngletProduits& produits, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OngletCourriers>())
@@ -63,7 +63,7 @@ void OngletCourriers::BitBtn44Click()
         return;
     if (dialogues().question(QStringLiteral("Attention !"),
                              QStringLiteral("Supprimer la fiche ") + nom + QStringLiteral(" ?")) &&
-        SupprimeFiche(m_tables)) {
+        Fiches::SupprimeFiche(m_tables)) {
         activeRecuperation(true);
         emit tamponRestaurationChange(true);
     }
@@ -72,7 +72,7 @@ void OngletCourriers::BitBtn44Click()
 
 void OngletCourriers::BitBtn42Click()
 {
-    RecupereFiche(m_tables);
+    Fiches::RecupereFiche(m_tables);
     activeRecuperation(false);
     emit tamponRestaurationChange(false);
 }
@@ -103,7 +103,7 @@ void OngletCourriers::SupprimeFicheProduit()
             QStringLiteral("Reste vide, supprimer la fiche produit après l'impression de l'enveloppe ?")))
         return;
     m_tagGroupBox40 = 1;
-    if (!gardeAvecMessage([&] { SupprimeFicheProduit2(m_tables); }))
+    if (!gardeAvecMessage([&] { Fiches::SupprimeFicheProduit2(m_tables); }))
         return;
     activeRecuperation(true);
     emit tamponRestaurationChange(true);
@@ -129,5 +129,5 @@ void OngletCourriers::SauveCourrier(EditeurTexte& editeur)
     }
     // Le dialogue s'ouvre dans le dossier des courriers : le nom seul y suffit.
     editeur.setDialogueEnregistrement(m_tables.cheminKalvo() + QStringLiteral("/courriers/"),
-                                      NomProposeCourrier(produit, initiales));
+                                      Courriers::NomProposeCourrier(produit, initiales));
 }

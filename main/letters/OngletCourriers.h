@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <memory>
 
+namespace Catalogue {
 class CatalogueTables;
+}
 class EditeurTexte;
 class OngletProduits;
 class TFicheProduit;
@@ -22,8 +24,8 @@ class OngletCourriers : public QWidget
     Q_DISABLE_COPY_MOVE(OngletCourriers)
 
 public:
-    OngletCourriers(CatalogueTables& tables, DataSource& DataSourceProduits, OngletProduits& produits,
-                    QWidget* parent = nullptr);
+    OngletCourriers(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits,
+                    OngletProduits& produits, QWidget* parent = nullptr);
     ~OngletCourriers() override;
 
     void setFicheProduit(TFicheProduit* fiche) { m_ficheProduit = fiche; }
@@ -51,7 +53,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::OngletCourriers> ui;
-    CatalogueTables& m_tables;
+    Catalogue::CatalogueTables& m_tables;
     DataSource& m_source;
     OngletProduits& m_produits;
     TFicheProduit* m_ficheProduit = nullptr;

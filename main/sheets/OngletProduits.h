@@ -10,7 +10,9 @@
 #include <QWidget>
 #include <memory>
 
+namespace Catalogue {
 class CatalogueTables;
+}
 class FieldBinding;
 class ListeLiee;
 class QLineEdit;
@@ -25,7 +27,8 @@ class OngletProduits : public QWidget
 
 public:
     // `DataSourceProduits` est partagée avec les listes des autres onglets.
-    OngletProduits(CatalogueTables& tables, DataSource& DataSourceProduits, QWidget* parent = nullptr);
+    OngletProduits(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits,
+                   QWidget* parent = nullptr);
     ~OngletProduits() override;
 
     // Dernière fiche choisie, commune aux onglets et à la fenêtre de fiche.
@@ -82,7 +85,7 @@ private:
     void abandonneFicheManuelle();
 
     std::unique_ptr<Ui::OngletProduits> ui;
-    CatalogueTables& m_tables;
+    Catalogue::CatalogueTables& m_tables;
     DataSource& m_source;
     ListeLiee* m_liste = nullptr;
     QImage m_imageCodeBarre;

@@ -15,7 +15,8 @@ void CreeRepertoires(const QString& cheminKalvo)
     }
 }
 
-void FermetureDiscrete(CatalogueTables& t, const QString& cheminKalvo, const QString& dossierSauvetables)
+void FermetureDiscrete(Catalogue::CatalogueTables& t, const QString& cheminKalvo,
+                       const QString& dossierSauvetables)
 {
     garde([&] {
         t.tableliste.close();

@@ -3,7 +3,9 @@
 
 #include <QString>
 
+namespace Catalogue {
 class CatalogueTables;
+}
 
 // Crée les dossiers de travail manquants ; un échec lève EngineError dont le message est
 // le chemin complet du dossier.
@@ -11,5 +13,5 @@ void CreeRepertoires(const QString& cheminKalvo);
 
 // Fermeture sans question (mise à jour, seconde instance) : chaque étape est gardée,
 // son échec n'empêche pas la suivante.
-void FermetureDiscrete(CatalogueTables& tables, const QString& cheminKalvo,
+void FermetureDiscrete(Catalogue::CatalogueTables& tables, const QString& cheminKalvo,
                        const QString& dossierSauvetables);
