@@ -25,7 +25,7 @@ QString modele()
         QDir::setCurrent(dossier.path());
         creeProduits(dossier.path() + QStringLiteral("/tables/produits"), kFiches);
         {
-            CatalogueTables tables(dossier.path());
+            Catalogue::CatalogueTables tables(dossier.path());
             tables.OuvreTables();
             Table& visuels = tables.TableVisuels;
             const QByteArray image(2048, 'x');
@@ -62,10 +62,10 @@ void PurgeFichesPerimees10000Sur50000(benchmark::State& state)
         copieDossier(source, dossier.path());
         QDir::setCurrent(dossier.path());
         {
-            CatalogueTables tables(dossier.path());
+            Catalogue::CatalogueTables tables(dossier.path());
             tables.OuvreTables();
             state.ResumeTiming();
-            const int n = PurgeFichesPerimees(tables, kAujourdhui);
+            const int n = Fiches::PurgeFichesPerimees(tables, kAujourdhui);
             state.PauseTiming();
             state.counters[QStringLiteral("supprimees").toStdString()] = n;
             if (n < 9000)

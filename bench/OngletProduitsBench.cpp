@@ -72,7 +72,7 @@ public:
         QDir::setCurrent(m_dossier.path());
         creeProduits(m_dossier.path() + QStringLiteral("/tables/produits"), kFiches);
         {
-            CatalogueTables tables(m_dossier.path());
+            Catalogue::CatalogueTables tables(m_dossier.path());
             tables.OuvreTables();
             Table& visuels = tables.TableVisuels;
             QList<QByteArray> images;

@@ -26,7 +26,7 @@ const QString& dossierApplication()
 
 void SauvegardeVerifiee50000Fiches(benchmark::State& state)
 {
-    Sauvegarde sauvegarde(dossierApplication());
+    Sauvegardes::Sauvegarde sauvegarde(dossierApplication());
     sauvegarde.InitialiseCheminSauvegarde();
     for (auto _ : state)
         sauvegarde.SauvegardeTables();
@@ -38,7 +38,7 @@ void PlancherCopieDesFichiers(benchmark::State& state)
     const QString source = dossierApplication() + QStringLiteral("/tables");
     const QString cible = dossierApplication() + QStringLiteral("/plancher");
     for (auto _ : state) {
-        Sauvegarde::Deltree(cible);
+        Sauvegardes::Sauvegarde::Deltree(cible);
         QDir().mkpath(cible);
         for (const QString& nom : QDir(source).entryList(QDir::Files))
             QFile::copy(source + QLatin1Char('/') + nom, cible + QLatin1Char('/') + nom);

@@ -106,7 +106,7 @@ void VerifierTableProduits(benchmark::State& state)
 {
     const QString fichier = tablePleine() + QStringLiteral(".db");
     for (auto _ : state)
-        if (!VerificationTables::tableIntacte(fichier))
+        if (!Sauvegardes::tableIntacte(fichier))
             state.SkipWithError("table jugée endommagée");
 }
 BENCHMARK(VerifierTableProduits)->Unit(benchmark::kMillisecond);

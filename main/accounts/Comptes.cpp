@@ -98,7 +98,7 @@ bool SaisieComplete(const QStringList& textes)
     return NombreBoitesRemplies(textes) == textes.size();
 }
 
-void MiseAJourComptes(Table& comptes)
+void renumeroteComptes(Table& comptes)
 {
     if (comptes.state() == Table::State::Edit || comptes.state() == Table::State::Insert)
         comptes.post();
@@ -175,7 +175,7 @@ bool EcritCompte(Table& table, const CompteSaisi& c, Ajout ajout, bool renumerot
         poste = true;
         numeroEcrit = table.value(QStringLiteral("Numero"));
         if (renumeroter)
-            MiseAJourComptes(table);
+            renumeroteComptes(table);
         return true;
     } catch (const EngineError& e) {
         if (erreur)

@@ -35,7 +35,7 @@ bool SaisieComplete(const QStringList& textes);
 
 // Renumérote les comptes gérés dans l'ordre de leur Numero : 1 à n, et NbComptes = n.
 // Tout ou rien ; un enregistrement en cours d'édition est d'abord validé.
-void MiseAJourComptes(Table& comptes);
+void renumeroteComptes(Table& comptes);
 
 // Textes des boîtes d'une fenêtre de saisie.
 struct CompteSaisi

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+namespace Comptes {
+
 namespace {
 
 QString cite(const QString& chemin)
@@ -334,3 +336,5 @@ void imprimeDocumentBancaire(const QString& cheminModele, const Table& comptes, 
     const DocumentBancaire document = DocumentBancaire::charge(cheminModele);
     document.dessine(sortie, DocumentBancaire::valeursCompte(comptes));
 }
+
+} // namespace Comptes

@@ -21,6 +21,8 @@
 class QPagedPaintDevice;
 class Table;
 
+namespace Comptes {
+
 // Modèle absent, illisible ou endommagé, ou sortie impossible : message à montrer tel quel.
 class DocumentError : public ErreurMessage
 {
@@ -63,3 +65,5 @@ private:
 
 // Charge le modèle et dessine le compte courant de `comptes` ; lève DocumentError.
 void imprimeDocumentBancaire(const QString& cheminModele, const Table& comptes, QPagedPaintDevice& sortie);
+
+} // namespace Comptes

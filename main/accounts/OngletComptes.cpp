@@ -20,7 +20,7 @@ const QString kDomiciliation = QStringLiteral("Domiciliation");
 
 } // namespace
 
-OngletComptes::OngletComptes(CatalogueTables& tables, QWidget* parent)
+OngletComptes::OngletComptes(Catalogue::CatalogueTables& tables, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OngletComptes>())
     , m_tables(tables)
@@ -107,7 +107,7 @@ void OngletComptes::BitBtn3Click()
 
 void OngletComptes::MiseAJourComptes()
 {
-    gardeAvecMessage([&] { Comptes::MiseAJourComptes(m_tables.TableComptes); });
+    gardeAvecMessage([&] { Comptes::renumeroteComptes(m_tables.TableComptes); });
 }
 
 void OngletComptes::BitBtn4Click()

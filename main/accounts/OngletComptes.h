@@ -7,7 +7,9 @@
 #include <QWidget>
 #include <memory>
 
+namespace Catalogue {
 class CatalogueTables;
+}
 class QModelIndex;
 class QTableView;
 class SaisieCompte;
@@ -25,7 +27,7 @@ class OngletComptes : public QWidget
     Q_DISABLE_COPY_MOVE(OngletComptes)
 
 public:
-    explicit OngletComptes(CatalogueTables& tables, QWidget* parent = nullptr);
+    explicit OngletComptes(Catalogue::CatalogueTables& tables, QWidget* parent = nullptr);
     ~OngletComptes() override;
 
     // Fenêtres de saisie et de modification (créées avec la fenêtre principale).
@@ -47,7 +49,7 @@ private:
     void modifie(DataSource& source, const QModelIndex& index);
 
     std::unique_ptr<Ui::OngletComptes> ui;
-    CatalogueTables& m_tables;
+    Catalogue::CatalogueTables& m_tables;
     DataSource m_sourceComptes;
     DataSource m_sourceOcas;
     TForm3* m_form3 = nullptr;

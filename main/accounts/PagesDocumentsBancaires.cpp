@@ -20,7 +20,7 @@ const QString kNumero = QStringLiteral("Numero");
 
 } // namespace
 
-PagesDocumentsBancaires::PagesDocumentsBancaires(CatalogueTables& tables, const QString& appFolder,
+PagesDocumentsBancaires::PagesDocumentsBancaires(Catalogue::CatalogueTables& tables, const QString& appFolder,
                                                  QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::PagesDocumentsBancaires>())
@@ -200,23 +200,23 @@ QString PagesDocumentsBancaires::cheminModele(Document document) const
 
 void PagesDocumentsBancaires::imprimeVers(Document document, QPagedPaintDevice& sortie)
 {
-    const DocumentBancaire modele = DocumentBancaire::charge(cheminModele(document));
+    const Comptes::DocumentBancaire modele = Comptes::DocumentBancaire::charge(cheminModele(document));
     Table* table = tableChoisie(document);
     if (!table || !table->isOpen())
-        throw DocumentError(QStringLiteral("Aucun compte n'est choisi."));
+        throw Comptes::DocumentError(QStringLiteral("Aucun compte n'est choisi."));
     // La table a pu être déplacée ailleurs (onglet Comptes) depuis le choix.
     const Panneau& p = panneau(document);
     if (table->value(kNumero) != p.numero && !table->locate(kNumero, p.numero))
-        throw DocumentError(QStringLiteral("Le compte choisi n'existe plus."));
-    modele.dessine(sortie, DocumentBancaire::valeursCompte(*table));
+        throw Comptes::DocumentError(QStringLiteral("Le compte choisi n'existe plus."));
+    modele.dessine(sortie, Comptes::DocumentBancaire::valeursCompte(*table));
 }
 
 void PagesDocumentsBancaires::imprime(Document document)
 {
     try {
         // Modèle vérifié avant l'aperçu : une erreur s'affiche sans ouvrir de fenêtre vide.
-        DocumentBancaire::charge(cheminModele(document));
-    } catch (const DocumentError& e) {
+        Comptes::DocumentBancaire::charge(cheminModele(document));
+    } catch (const Comptes::DocumentError& e) {
         dialogues().erreur(e.message());
         return;
     }
@@ -255,7 +255,7 @@ void PagesDocumentsBancaires::InitialiseRibDefaut()
 {
     QString valeur = QStringLiteral("RIB");
     try {
-        valeur = ::InitialiseRibDefaut(m_appFolder);
+        valeur = Comptes::lisRibDefaut(m_appFolder);
     } catch (const SettingsError& e) {
         dialogues().erreur(e.message());
     }
@@ -271,7 +271,7 @@ QString PagesDocumentsBancaires::ribDefaut() const
 void PagesDocumentsBancaires::MajRibDefaut()
 {
     try {
-        ::MajRibDefaut(m_appFolder, ribDefaut());
+        Comptes::enregistreRibDefaut(m_appFolder, ribDefaut());
     } catch (const SettingsError& e) {
         dialogues().erreur(e.message());
     }

@@ -7,7 +7,9 @@
 #include <QWidget>
 #include <memory>
 
+namespace Catalogue {
 class CatalogueTables;
+}
 class DataSource;
 class QComboBox;
 class QPagedPaintDevice;
@@ -28,7 +30,8 @@ public:
     enum class Document { RipSimple, RipInternational, RibInternational, RibSimple };
 
     // `appFolder` : dossier d'application, où sont installés les modèles et params/ribsav.txt.
-    PagesDocumentsBancaires(CatalogueTables& tables, const QString& appFolder, QWidget* parent = nullptr);
+    PagesDocumentsBancaires(Catalogue::CatalogueTables& tables, const QString& appFolder,
+                            QWidget* parent = nullptr);
     ~PagesDocumentsBancaires() override;
 
     void DBLookupComboBox1Click();
@@ -80,7 +83,7 @@ private:
     void recaleListes(Table& table);
 
     std::unique_ptr<Ui::PagesDocumentsBancaires> ui;
-    CatalogueTables& m_tables;
+    Catalogue::CatalogueTables& m_tables;
     QString m_appFolder;
     DataSource* m_sourceComptes;
     DataSource* m_sourceOcas;

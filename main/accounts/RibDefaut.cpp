@@ -2,6 +2,8 @@
 
 #include "common/SettingsFile.h"
 
+namespace Comptes {
+
 namespace {
 
 const QString kRib = QStringLiteral("RIB");
@@ -13,14 +15,16 @@ SettingsFile fichierRib(const QString& appFolder)
 
 } // namespace
 
-QString InitialiseRibDefaut(const QString& appFolder)
+QString lisRibDefaut(const QString& appFolder)
 {
     const QStringList lignes = fichierRib(appFolder).readWithDefault({kRib});
     // Comparaison stricte : "rib" en minuscules donne RIP.
     return SettingsFile::line(lignes, 0) == kRib ? kRib : QStringLiteral("RIP");
 }
 
-void MajRibDefaut(const QString& appFolder, const QString& valeur)
+void enregistreRibDefaut(const QString& appFolder, const QString& valeur)
 {
     fichierRib(appFolder).write({valeur});
 }
+
+} // namespace Comptes

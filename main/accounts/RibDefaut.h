@@ -4,10 +4,14 @@
 
 #include <QString>
 
+namespace Comptes {
+
 // Lit la première ligne de params/ribsav.txt ; un fichier illisible est recréé avec "RIB".
 // Rend "RIB" seulement quand la ligne vaut exactement "RIB", sinon "RIP".
 // Lève SettingsError si la recréation échoue.
-QString InitialiseRibDefaut(const QString& appFolder);
+QString lisRibDefaut(const QString& appFolder);
 
 // Réécrit params/ribsav.txt avec `valeur` ; lève SettingsError en cas d'échec.
-void MajRibDefaut(const QString& appFolder, const QString& valeur);
+void enregistreRibDefaut(const QString& appFolder, const QString& valeur);
+
+} // namespace Comptes

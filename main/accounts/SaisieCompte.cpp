@@ -50,7 +50,7 @@ void SaisieCompte::installe(const Boites& boites)
     m_b.BitBtn2->setEnabled(false);
 }
 
-void SaisieCompte::lie(CatalogueTables& tables)
+void SaisieCompte::lie(Catalogue::CatalogueTables& tables)
 {
     m_comptes = &tables.TableComptes;
     m_comptesOcas = &tables.TableComptesOcas;

@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <QList>
 
+namespace Catalogue {
 class CatalogueTables;
+}
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,7 +23,7 @@ class SaisieCompte : public QDialog
 
 public:
     // Tables des comptes gérés et occasionnels.
-    void lie(CatalogueTables& tables);
+    void lie(Catalogue::CatalogueTables& tables);
 
     // Réglages faits par le bouton qui ouvre la fenêtre.
     void prepare(const QString& legende, const QString& legendeBanque2);

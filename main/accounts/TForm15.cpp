@@ -50,7 +50,7 @@ TForm15::TForm15(QWidget* parent)
 
 TForm15::~TForm15() = default;
 
-void TForm15::lie(CatalogueTables& tables)
+void TForm15::lie(Catalogue::CatalogueTables& tables)
 {
     m_comptes = &tables.TableComptes;
 }
@@ -69,7 +69,7 @@ void TForm15::BitBtn2Click()
         if (t && t != m_comptes && (t->state() == Table::State::Edit || t->state() == Table::State::Insert))
             t->post();
         if (m_comptes)
-            Comptes::MiseAJourComptes(*m_comptes);
+            Comptes::renumeroteComptes(*m_comptes);
     });
     accept();
 }

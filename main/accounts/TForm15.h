@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <memory>
 
+namespace Catalogue {
 class CatalogueTables;
+}
 namespace Ui {
 class TForm15;
 }
@@ -21,7 +23,7 @@ public:
     ~TForm15() override;
 
     // Table des comptes gérés, que « Valider » renumérote.
-    void lie(CatalogueTables& tables);
+    void lie(Catalogue::CatalogueTables& tables);
     // Les boîtes montrent et modifient l'enregistrement courant de cette table.
     void prepare(Table* table);
     DataSource& source() { return m_source; }

@@ -145,7 +145,7 @@ void TForm1::planifieVerification()
 // nommée une seconde fois ; toutes les tables endommagées sont tout de même annoncées.
 void TForm1::VerifieTables()
 {
-    const QStringList endommagees = VerificationTables::tablesEndommagees(m_tables);
+    const QStringList endommagees = Sauvegardes::tablesEndommagees(m_tables);
     m_tablesVerifiees = true;
     if (endommagees.isEmpty())
         return;
@@ -156,7 +156,7 @@ void TForm1::VerifieTables()
         SignalementErreurs::marqueSignalee(chemin);
     }
     if (!nouvelles.isEmpty())
-        dialogues().erreur(VerificationTables::messageTablesEndommagees(nouvelles));
+        dialogues().erreur(Sauvegardes::messageTablesEndommagees(nouvelles));
     emit tablesEndommagees(endommagees);
     ProposeRestauration(endommagees);
 }
@@ -169,7 +169,7 @@ void TForm1::ProposeRestauration(const QStringList& chemins)
     for (Table* table : m_tables.tablesDeDonnees()) {
         if (!chemins.contains(table->filePath()))
             continue;
-        const QString nom = VerificationTables::nomTable(table->filePath());
+        const QString nom = Sauvegardes::nomTable(table->filePath());
         const QString copie = m_sauvegarde.copieSaineLaPlusRecente(QFileInfo(table->filePath()).fileName());
         if (copie.isEmpty())
             continue;
@@ -214,7 +214,7 @@ void TForm1::FormShow()
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
         // La table qui a arrêté le démarrage est nommée ici : la vérification ne la redira pas.
-        for (const QString& chemin : VerificationTables::fichiersDuCatalogue(m_tables))
+        for (const QString& chemin : Sauvegardes::fichiersDuCatalogue(m_tables))
             if (message.contains(chemin))
                 SignalementErreurs::marqueSignalee(chemin);
         dialogues().erreur(message);

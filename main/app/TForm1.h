@@ -34,11 +34,11 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    CatalogueTables& tables() { return m_tables; }
+    Catalogue::CatalogueTables& tables() { return m_tables; }
     DataSource& sourceProduits() { return DataSourceProduits; }
     // Les fenêtres secondaires, créées après la fenêtre principale, lui sont reliées ici.
     void lieFenetres(FenetresSecondaires& fenetres);
-    Sauvegarde& sauvegarde() { return m_sauvegarde; }
+    Sauvegardes::Sauvegarde& sauvegarde() { return m_sauvegarde; }
     const QString& cheminKalvo() const { return m_cheminKalvo; }
     // Vrai quand la séquence de démarrage est allée jusqu'au bout.
     bool demarre() const { return m_demarre; }
@@ -79,8 +79,8 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     QLabel* m_panneaux[2] = {};
     QString m_cheminKalvo;
-    CatalogueTables m_tables;
-    Sauvegarde m_sauvegarde;
+    Catalogue::CatalogueTables m_tables;
+    Sauvegardes::Sauvegarde m_sauvegarde;
     // Les listes de fiches des onglets partagent cette source (fiches ou résultat de recherche).
     DataSource DataSourceProduits;
     DataSource Dataarchives;

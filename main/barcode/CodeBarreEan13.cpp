@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPen>
 
+namespace CodeBarre {
+
 namespace {
 
 // Les tables s'écrivent en 0/1 comme dans la norme, puis passent en "n"/"b".
@@ -226,3 +228,5 @@ QByteArray ImageGencodPour(const QString& gencodDefaut, QImage& imageCodeBarre)
     imageCodeBarre.save(&tampon, "PNG");
     return octets;
 }
+
+} // namespace CodeBarre

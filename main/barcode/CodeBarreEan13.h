@@ -14,6 +14,8 @@
 
 class QPainter;
 
+namespace CodeBarre {
+
 // Un chiffre attendu n'en est pas un ; l'appelant la rattrape et remet le gencod à zéro.
 class GencodConversionError : public ErreurMessage
 {
@@ -97,3 +99,5 @@ private:
 // l'image en PNG pour ImageGencod ; octets vides (image effacée) quand il n'y a pas de
 // code-barre ou que rien n'a pu être dessiné. Lève GencodConversionError.
 QByteArray ImageGencodPour(const QString& gencodDefaut, QImage& imageCodeBarre);
+
+} // namespace CodeBarre

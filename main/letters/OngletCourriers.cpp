@@ -16,7 +16,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-OngletCourriers::OngletCourriers(CatalogueTables& tables, DataSource& DataSourceProduits,
+OngletCourriers::OngletCourriers(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits,
                                  FicheCourante& fiche, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OngletCourriers>())
@@ -64,14 +64,14 @@ void OngletCourriers::BitBtn44Click()
         return;
     if (dialogues().question(QStringLiteral("Attention !"),
                              QStringLiteral("Supprimer la fiche ") + nom + QStringLiteral(" ?")) &&
-        SupprimeFiche(m_tables))
+        Fiches::SupprimeFiche(m_tables))
         m_fiche.remplitTampon();
     QApplication::beep();
 }
 
 void OngletCourriers::BitBtn42Click()
 {
-    RecupereFiche(m_tables);
+    Fiches::RecupereFiche(m_tables);
     m_fiche.videTampon();
 }
 
@@ -101,7 +101,7 @@ void OngletCourriers::SupprimeFicheProduit()
             QStringLiteral("Reste vide, supprimer la fiche produit après l'impression de l'enveloppe ?")))
         return;
     m_tagGroupBox40 = 1;
-    if (!gardeAvecMessage([&] { SupprimeFicheProduit2(m_tables); }))
+    if (!gardeAvecMessage([&] { Fiches::SupprimeFicheProduit2(m_tables); }))
         return;
     m_fiche.remplitTampon();
 }
@@ -126,5 +126,5 @@ void OngletCourriers::SauveCourrier(EditeurTexte& editeur)
     }
     // Le dialogue s'ouvre dans le dossier des courriers : le nom seul y suffit.
     editeur.setDialogueEnregistrement(m_tables.cheminKalvo() + QStringLiteral("/courriers/"),
-                                      NomProposeCourrier(produit, initiales));
+                                      Courriers::NomProposeCourrier(produit, initiales));
 }

@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <memory>
 
+namespace Catalogue {
 class CatalogueTables;
+}
 class EditeurTexte;
 class FicheCourante;
 class TFicheProduit;
@@ -23,7 +25,7 @@ class OngletCourriers : public QWidget
 
 public:
     // `fiche` : la fiche courante partagée avec les autres onglets.
-    OngletCourriers(CatalogueTables& tables, DataSource& DataSourceProduits, FicheCourante& fiche,
+    OngletCourriers(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits, FicheCourante& fiche,
                     QWidget* parent = nullptr);
     ~OngletCourriers() override;
 
@@ -49,7 +51,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::OngletCourriers> ui;
-    CatalogueTables& m_tables;
+    Catalogue::CatalogueTables& m_tables;
     DataSource& m_source;
     FicheCourante& m_fiche;
     TFicheProduit* m_ficheProduit = nullptr;

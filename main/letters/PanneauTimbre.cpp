@@ -30,7 +30,7 @@ void PanneauTimbre::AfficheTimbre()
 {
     QString valeur = QStringLiteral("0,48");
     try {
-        valeur = ::AfficheTimbre(m_dossierKalvo);
+        valeur = Courriers::lisTimbre(m_dossierKalvo);
     } catch (const SettingsError&) {
         // Fichier ni lisible ni réinscriptible : la valeur par défaut est montrée.
     }
@@ -42,12 +42,17 @@ void PanneauTimbre::MaskEdit1Click()
     ui->BitBtn28->setEnabled(true);
 }
 
-void PanneauTimbre::BitBtn28Click()
+void PanneauTimbre::MajTimbre()
 {
     try {
-        MajTimbre(m_dossierKalvo, ui->MaskEdit1->text());
+        Courriers::enregistreTimbre(m_dossierKalvo, ui->MaskEdit1->text());
     } catch (const SettingsError& e) {
         dialogues().erreur(e.message());
     }
     ui->BitBtn28->setEnabled(false);
+}
+
+void PanneauTimbre::BitBtn28Click()
+{
+    MajTimbre();
 }

@@ -19,6 +19,7 @@ public:
     ~PanneauTimbre() override;
 
     void AfficheTimbre();
+    void MajTimbre();
     void MaskEdit1Click();
     void BitBtn28Click();
 

@@ -3,6 +3,8 @@
 #include "common/Garde.h"
 #include "common/SettingsFile.h"
 
+namespace Courriers {
+
 namespace {
 
 const QString kCases = QStringLiteral("params/Cases.txt");
@@ -16,12 +18,12 @@ QStringList casesParDefaut()
 
 } // namespace
 
-CasesCourrier ChargeParametresCourrier(const QString& dossierKalvo)
+CasesCourrier lisCases(const QString& dossierKalvo)
 {
     CasesCourrier cases{};
     const auto lignes = SettingsFile(dossierKalvo, kCases).read();
     if (!lignes) {
-        SauveParametresCourrier(dossierKalvo, cases);
+        enregistreCases(dossierKalvo, cases);
         return cases;
     }
     for (int i = 0; i < int(cases.size()); ++i)
@@ -29,7 +31,7 @@ CasesCourrier ChargeParametresCourrier(const QString& dossierKalvo)
     return cases;
 }
 
-void SauveParametresCourrier(const QString& dossierKalvo, const CasesCourrier& cases)
+void enregistreCases(const QString& dossierKalvo, const CasesCourrier& cases)
 {
     QStringList lignes;
     for (bool cochee : cases)
@@ -39,13 +41,13 @@ void SauveParametresCourrier(const QString& dossierKalvo, const CasesCourrier& c
         garde([&] { fichier.write(casesParDefaut()); });
 }
 
-QString AfficheTimbre(const QString& dossierKalvo)
+QString lisTimbre(const QString& dossierKalvo)
 {
     const QStringList lignes = SettingsFile(dossierKalvo, kTimbre).readWithDefault({QStringLiteral("0,48")});
     return SettingsFile::line(lignes, 0);
 }
 
-void MajTimbre(const QString& dossierKalvo, const QString& valeur)
+void enregistreTimbre(const QString& dossierKalvo, const QString& valeur)
 {
     SettingsFile(dossierKalvo, kTimbre).write({valeur});
 }
@@ -72,3 +74,5 @@ QString NomProposeCourrier(const QString& nomProduit, const QString& initiales)
     return nettoieNomFichier(nomProduit.left(25)) + QLatin1Char(' ') + nettoieNomFichier(initiales) +
            QStringLiteral(" .rtf");
 }
+
+} // namespace Courriers

@@ -19,7 +19,7 @@ void trieListe(DataSource& source, Table& table, const OrdreListe& ordre, QLabel
 
 void afficheBandeauPreuve(QLabel* bandeau, const QString& preuve)
 {
-    if (const auto regle = MajMemoPreuve(preuve)) {
+    if (const auto regle = Fiches::bandeauPreuve(preuve)) {
         bandeau->setText(regle->texte);
         QPalette palette = bandeau->palette();
         palette.setColor(QPalette::Window, regle->couleur);

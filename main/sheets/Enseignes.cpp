@@ -1,5 +1,7 @@
 #include "main/sheets/Enseignes.h"
 
+namespace Fiches {
+
 namespace {
 
 struct Enseigne
@@ -73,3 +75,5 @@ QString RempliEnseigne(const QStringList& lignesCapture)
     }
     return enseignes;
 }
+
+} // namespace Fiches

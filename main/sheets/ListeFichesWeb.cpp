@@ -8,7 +8,8 @@
 
 #include <QKeyEvent>
 
-ListeFichesWeb::ListeFichesWeb(CatalogueTables& tables, DataSource& DataSourceProduits, QWidget* parent)
+ListeFichesWeb::ListeFichesWeb(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits,
+                               QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::ListeFichesWeb>())
     , m_tables(tables)

@@ -9,7 +9,9 @@
 #include <QWidget>
 #include <memory>
 
+namespace Catalogue {
 class CatalogueTables;
+}
 namespace Ui {
 class ListeFichesWeb;
 }
@@ -20,7 +22,8 @@ class ListeFichesWeb : public QWidget
     Q_DISABLE_COPY_MOVE(ListeFichesWeb)
 
 public:
-    ListeFichesWeb(CatalogueTables& tables, DataSource& DataSourceProduits, QWidget* parent = nullptr);
+    ListeFichesWeb(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits,
+                   QWidget* parent = nullptr);
     ~ListeFichesWeb() override;
 
     void RadioButton1Click();
@@ -40,6 +43,6 @@ private:
     void DBLookupListBox1Click();
 
     std::unique_ptr<Ui::ListeFichesWeb> ui;
-    CatalogueTables& m_tables;
+    Catalogue::CatalogueTables& m_tables;
     DataSource& m_source; // les fiches, ou le résultat de la recherche (Query1)
 };

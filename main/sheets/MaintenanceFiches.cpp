@@ -13,6 +13,8 @@
 #include <exception>
 #include <optional>
 
+namespace Fiches {
+
 namespace {
 
 const QString kNomProduit = QStringLiteral("NomProduit");
@@ -46,7 +48,7 @@ bool trouveVisuel(Table& visuels, const QString& nom, const QSet<QString>* noms)
     return visuels.locate(kNomProduit, nom, {.caseInsensitive = true});
 }
 
-bool supprimeVisuel(CatalogueTables& tables, const QSet<QString>* noms)
+bool supprimeVisuel(Catalogue::CatalogueTables& tables, const QSet<QString>* noms)
 {
     if (tables.TableProduits.isEmpty())
         return false;
@@ -58,7 +60,7 @@ bool supprimeVisuel(CatalogueTables& tables, const QSet<QString>* noms)
     return true;
 }
 
-bool supprimeFiche(CatalogueTables& tables, const QSet<QString>* noms)
+bool supprimeFiche(Catalogue::CatalogueTables& tables, const QSet<QString>* noms)
 {
     bool visuelOte = false;
     garde([&] { visuelOte = supprimeVisuel(tables, noms); });
@@ -82,7 +84,7 @@ void ouvreSiFermee(Table& t)
 class LotPurge
 {
 public:
-    explicit LotPurge(CatalogueTables& tables)
+    explicit LotPurge(Catalogue::CatalogueTables& tables)
     {
         Table* ordre[] = {&tables.TableArchives, &tables.TableProduits2, &tables.TableVisuels2,
                           &tables.TableProduits, &tables.TableVisuels};
@@ -124,12 +126,12 @@ constexpr int kFichesParLot = 500;
 // Note d'un lot de purge en cours : les noms des fiches qu'il va passer dans archives. Elle est
 // écrite avant le lot et effacée quand tout le lot est validé ; restée là, elle dit quelles
 // fiches une purge interrompue a pu laisser à la fois dans produits et dans archives.
-QString cheminNotePurge(const CatalogueTables& tables)
+QString cheminNotePurge(const Catalogue::CatalogueTables& tables)
 {
     return tables.cheminKalvo() + QStringLiteral("/params/PurgeEnCours.json");
 }
 
-void ecritNotePurge(const CatalogueTables& tables, const QStringList& noms)
+void ecritNotePurge(const Catalogue::CatalogueTables& tables, const QStringList& noms)
 {
     if (noms.isEmpty())
         return;
@@ -170,12 +172,12 @@ bool memeContenu(const Table& fiches, const Table& archives, const QList<FieldDe
 
 // ------------------------------------------------------------------- visuels
 
-bool SupprimeVisuel(CatalogueTables& tables)
+bool SupprimeVisuel(Catalogue::CatalogueTables& tables)
 {
     return supprimeVisuel(tables, nullptr);
 }
 
-QByteArray VisuelFicheCourante(CatalogueTables& tables)
+QByteArray VisuelFicheCourante(Catalogue::CatalogueTables& tables)
 {
     if (tables.TableProduits.isEmpty())
         return {};
@@ -185,14 +187,14 @@ QByteArray VisuelFicheCourante(CatalogueTables& tables)
     return tables.TableVisuels.value(QStringLiteral("VisuelProduit")).toByteArray();
 }
 
-bool SupprimeVisuelCourant(CatalogueTables& tables)
+bool SupprimeVisuelCourant(Catalogue::CatalogueTables& tables)
 {
     return garde([&] { tables.TableVisuels.remove(); });
 }
 
 // ------------------------------------------------------ suppression, restauration
 
-void SupprimeFicheProduit2(CatalogueTables& tables)
+void SupprimeFicheProduit2(Catalogue::CatalogueTables& tables)
 {
     // produits2 est vidée sans être fermée : une transaction peut être ouverte sur elle.
     garde([&] {
@@ -205,12 +207,12 @@ void SupprimeFicheProduit2(CatalogueTables& tables)
     tables.TableProduits.remove();
 }
 
-bool SupprimeFiche(CatalogueTables& tables)
+bool SupprimeFiche(Catalogue::CatalogueTables& tables)
 {
     return supprimeFiche(tables, nullptr);
 }
 
-ResultatRestauration RestaureFiche(CatalogueTables& tables)
+ResultatRestauration RestaureFiche(Catalogue::CatalogueTables& tables)
 {
     ResultatRestauration resultat;
     QString nom;
@@ -231,7 +233,7 @@ ResultatRestauration RestaureFiche(CatalogueTables& tables)
     return resultat;
 }
 
-ResultatRestauration RecupereFiche(CatalogueTables& tables)
+ResultatRestauration RecupereFiche(Catalogue::CatalogueTables& tables)
 {
     ResultatRestauration resultat;
     tables.TableProduits2.close();
@@ -250,7 +252,7 @@ ResultatRestauration RecupereFiche(CatalogueTables& tables)
 
 // ------------------------------------------------------------------------ purge
 
-void AchevePurgeInterrompue(CatalogueTables& tables)
+void AchevePurgeInterrompue(Catalogue::CatalogueTables& tables)
 {
     QFile note(cheminNotePurge(tables));
     if (!note.exists())
@@ -278,7 +280,7 @@ void AchevePurgeInterrompue(CatalogueTables& tables)
     note.remove();
 }
 
-int PurgeFichesPerimees(CatalogueTables& tables, QDate aujourdhui,
+int PurgeFichesPerimees(Catalogue::CatalogueTables& tables, QDate aujourdhui,
                         std::function<void(int fait, int total)> progression)
 {
     Table& fiches = tables.TableProduits;
@@ -332,7 +334,7 @@ int PurgeFichesPerimees(CatalogueTables& tables, QDate aujourdhui,
 
 // -------------------------------------------------------------- fiche manuelle
 
-void CommenceFicheManuelle(CatalogueTables& tables, const ChoixFicheManuelle& choix)
+void CommenceFicheManuelle(Catalogue::CatalogueTables& tables, const ChoixFicheManuelle& choix)
 {
     Table& fiches = tables.TableProduits;
     fiches.last();
@@ -357,7 +359,7 @@ void CommenceFicheManuelle(CatalogueTables& tables, const ChoixFicheManuelle& ch
     fiches.setValue(QStringLiteral("Interet"), 10);
 }
 
-std::optional<QString> ValideFicheManuelle(CatalogueTables& tables)
+std::optional<QString> ValideFicheManuelle(Catalogue::CatalogueTables& tables)
 {
     Table& fiches = tables.TableProduits;
     if (!enEdition(fiches))
@@ -387,7 +389,7 @@ std::optional<QString> ValideFicheManuelle(CatalogueTables& tables)
     }
 }
 
-void AbandonneFicheManuelle(CatalogueTables& tables)
+void AbandonneFicheManuelle(Catalogue::CatalogueTables& tables)
 {
     if (tables.TableProduits.state() == Table::State::Insert)
         tables.TableProduits.cancel();
@@ -395,7 +397,7 @@ void AbandonneFicheManuelle(CatalogueTables& tables)
 
 // ---------------------------------------------------------------------- archives
 
-bool RestaureFicheArchivee(CatalogueTables& tables)
+bool RestaureFicheArchivee(Catalogue::CatalogueTables& tables)
 {
     try {
         if (tables.BatchMove10() == 0)
@@ -407,7 +409,7 @@ bool RestaureFicheArchivee(CatalogueTables& tables)
     }
 }
 
-bool SupprimeFicheArchivee(CatalogueTables& tables)
+bool SupprimeFicheArchivee(Catalogue::CatalogueTables& tables)
 {
     try {
         // archives est mise en édition à l'ouverture : sur une table vide, c'est une insertion
@@ -423,3 +425,5 @@ bool SupprimeFicheArchivee(CatalogueTables& tables)
         return false;
     }
 }
+
+} // namespace Fiches

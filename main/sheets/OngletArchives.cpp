@@ -19,7 +19,7 @@ const char* const kChampGencod = "champGencod";
 
 } // namespace
 
-OngletArchives::OngletArchives(CatalogueTables& tables, DataSource& Dataarchives, QWidget* parent)
+OngletArchives::OngletArchives(Catalogue::CatalogueTables& tables, DataSource& Dataarchives, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OngletArchives>())
     , m_tables(tables)
@@ -260,7 +260,7 @@ void OngletArchives::RbButton37Click()
     if (!caleArchivesSurLaFicheMontree())
         return;
     // Une suppression refusée est ignorée.
-    if (SupprimeFicheArchivee(m_tables))
+    if (Fiches::SupprimeFicheArchivee(m_tables))
         relanceRecherche();
 }
 
@@ -274,7 +274,7 @@ void OngletArchives::RbButton40Click()
     } catch (const EngineError&) {
         return;
     }
-    if (RestaureFicheArchivee(m_tables)) {
+    if (Fiches::RestaureFicheArchivee(m_tables)) {
         relanceRecherche();
         emit ficheRestauree(nom);
     }

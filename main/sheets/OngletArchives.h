@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <memory>
 
+namespace Catalogue {
 class CatalogueTables;
+}
 class ListeLiee;
 class GrilleLiee;
 namespace Ui {
@@ -22,7 +24,7 @@ class OngletArchives : public QWidget
 
 public:
     // `Dataarchives` désigne TableArchives, ou Query4 pendant une recherche.
-    OngletArchives(CatalogueTables& tables, DataSource& Dataarchives, QWidget* parent = nullptr);
+    OngletArchives(Catalogue::CatalogueTables& tables, DataSource& Dataarchives, QWidget* parent = nullptr);
     ~OngletArchives() override;
 
     bool modeRecherche() const;
@@ -64,7 +66,7 @@ private:
     void relanceRecherche();
 
     std::unique_ptr<Ui::OngletArchives> ui;
-    CatalogueTables& m_tables;
+    Catalogue::CatalogueTables& m_tables;
     DataSource& m_source;
     ListeLiee* m_liste = nullptr;
     GrilleLiee* m_grille = nullptr;

@@ -29,18 +29,18 @@ const QString kAttention = QStringLiteral("Attention !");
 
 } // namespace
 
-OngletProduits::OngletProduits(CatalogueTables& tables, DataSource& DataSourceProduits, FicheCourante& fiche,
-                               QWidget* parent)
+OngletProduits::OngletProduits(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits,
+                               FicheCourante& fiche, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OngletProduits>())
     , m_tables(tables)
     , m_source(DataSourceProduits)
     , m_fiche(fiche)
-    , m_imageCodeBarre(CodeBarreEan13::NouvelleImage())
+    , m_imageCodeBarre(CodeBarre::CodeBarreEan13::NouvelleImage())
 {
     ui->setupUi(this);
-    ui->ComboBox2->addItems(ValeursFiche::ChoixPreuve());
-    ui->ComboBox3->addItems(ValeursFiche::ChoixTypeOffre());
+    ui->ComboBox2->addItems(Fiches::ChoixPreuve());
+    ui->ComboBox3->addItems(Fiches::ChoixTypeOffre());
     ui->ComboBox2->hide();
     ui->ComboBox3->hide();
     // « Edition fiche » viendra avec la saisie des fiches des sites A et B.
@@ -293,7 +293,7 @@ void OngletProduits::ComboBox2Change()
         Table& t = fiches();
         if (t.state() == Table::State::Browse)
             t.edit();
-        AppliquePreuve(t, choix);
+        Fiches::AppliquePreuve(t, choix);
     });
 }
 
@@ -303,13 +303,13 @@ void OngletProduits::ComboBox3Change()
         Table& t = fiches();
         if (t.state() == Table::State::Browse)
             t.edit();
-        AppliqueTypeOffre(t, ui->ComboBox3->currentText());
+        Fiches::AppliqueTypeOffre(t, ui->ComboBox3->currentText());
     });
 }
 
 void OngletProduits::DBEdit48Exit()
 {
-    gardeAvecMessage([&] { ::DBEdit48Exit(m_tables.TableProduits); });
+    gardeAvecMessage([&] { Fiches::borneNoteFiche(m_tables.TableProduits); });
 }
 
 // ------------------------------------------------------------------ visuel
@@ -318,7 +318,7 @@ void OngletProduits::AfficheVisuel()
 {
     ui->Image7->setPixmap(QPixmap());
     QByteArray octets;
-    garde([&] { octets = VisuelFicheCourante(m_tables); });
+    garde([&] { octets = Fiches::VisuelFicheCourante(m_tables); });
     QPixmap image;
     if (!octets.isEmpty() && image.loadFromData(octets))
         ui->Image7->setPixmap(image);
@@ -327,7 +327,7 @@ void OngletProduits::AfficheVisuel()
 void OngletProduits::RbButton38Click()
 {
     try {
-        SupprimeVisuelCourant(m_tables);
+        Fiches::SupprimeVisuelCourant(m_tables);
     } catch (const EngineError&) {
         return;
     }
@@ -358,7 +358,7 @@ QByteArray OngletProduits::AfficheLeGencod()
     garde([&] { code = m_tables.TableProduits.text(QStringLiteral("GencodDefaut")); });
     ui->DBImage1->hide();
     ui->DBImage1->setPixmap(QPixmap());
-    const QByteArray octets = ImageGencodPour(code, m_imageCodeBarre);
+    const QByteArray octets = CodeBarre::ImageGencodPour(code, m_imageCodeBarre);
     if (!octets.isEmpty()) {
         ui->ImageCodeBarre->setPixmap(QPixmap::fromImage(m_imageCodeBarre));
         ui->DBImage1->setPixmap(QPixmap::fromImage(m_imageCodeBarre));
@@ -370,7 +370,7 @@ QByteArray OngletProduits::AfficheLeGencod()
 void OngletProduits::GencodDblClick(QLineEdit* boite)
 {
     Table& t = m_tables.TableProduits;
-    const QString code = EpureChaine(boite->text());
+    const QString code = Fiches::EpureChaine(boite->text());
     try {
         t.edit();
         t.setValue(QStringLiteral("GencodDefaut"), code);
@@ -408,7 +408,7 @@ void OngletProduits::BitBtn80Click()
         return;
     if (dialogues().question(kAttention,
                              QStringLiteral("Supprimer la fiche ") + nom + QStringLiteral(" ?"))) {
-        if (SupprimeFiche(m_tables))
+        if (Fiches::SupprimeFiche(m_tables))
             m_fiche.remplitTampon();
         AfficheVisuel();
     }
@@ -421,7 +421,7 @@ void OngletProduits::BitBtn43Click()
 {
     ui->BitBtn43->hide();
     ui->BitBtn80->show();
-    RestaureFiche(m_tables);
+    Fiches::RestaureFiche(m_tables);
     m_fiche.videTampon();
     DBLookupListBox2Click();
 }
@@ -434,7 +434,7 @@ void OngletProduits::BitBtn5Click()
     progression.setMinimumDuration(500);
     int nombre = 0;
     gardeAvecMessage([&] {
-        nombre = PurgeFichesPerimees(m_tables, Horloge::aujourdhui(), [&](int fait, int total) {
+        nombre = Fiches::PurgeFichesPerimees(m_tables, Horloge::aujourdhui(), [&](int fait, int total) {
             progression.setMaximum(total);
             progression.setValue(fait);
             QCoreApplication::processEvents();
@@ -463,7 +463,7 @@ void OngletProduits::abandonneFicheManuelle()
 {
     if (m_etatFicheManuelle != 1)
         return;
-    garde([&] { AbandonneFicheManuelle(m_tables); });
+    garde([&] { Fiches::AbandonneFicheManuelle(m_tables); });
     termineFicheManuelle();
     ui->ComboBox2->hide();
     ui->ComboBox3->hide();
@@ -480,15 +480,16 @@ void OngletProduits::BitBtn45Click()
         ui->DBMemo3->hide();
         m_source.setDataSet(&t);
         QString document = QStringLiteral("RIB");
-        garde([&] { document = InitialiseRibDefaut(m_tables.cheminKalvo()); });
+        garde([&] { document = Comptes::lisRibDefaut(m_tables.cheminKalvo()); });
         int nbComptes = 0;
         garde([&] {
             if (m_tables.TableComptes.isOpen() && !m_tables.TableComptes.isEmpty())
                 nbComptes = m_tables.TableComptes.value(QStringLiteral("NbComptes")).toInt();
         });
         if (!gardeAvecMessage([&] {
-                CommenceFicheManuelle(m_tables, {ui->ComboBox2->currentText(), ui->ComboBox3->currentText(),
-                                                 document, nbComptes, Horloge::aujourdhui()});
+                Fiches::CommenceFicheManuelle(m_tables,
+                                              {ui->ComboBox2->currentText(), ui->ComboBox3->currentText(),
+                                               document, nbComptes, Horloge::aujourdhui()});
             }))
             return;
         ui->MemoPreuve->setText(ui->ComboBox2->currentText());
@@ -501,7 +502,7 @@ void OngletProduits::BitBtn45Click()
         return;
     }
     // Une fiche refusée reste en saisie, telle que tapée, et l'utilisateur sait pourquoi.
-    if (const std::optional<QString> refus = ValideFicheManuelle(m_tables)) {
+    if (const std::optional<QString> refus = Fiches::ValideFicheManuelle(m_tables)) {
         dialogues().information(kAttention, *refus);
         ui->DBMemo2->setFocus();
         return;
@@ -560,7 +561,7 @@ void OngletProduits::TabSheet2Exit()
         bool nommee = false;
         garde([&] { nommee = !m_tables.TableProduits.text(QStringLiteral("NomProduit")).isEmpty(); });
         if (nommee)
-            if (const std::optional<QString> refus = ValideFicheManuelle(m_tables))
+            if (const std::optional<QString> refus = Fiches::ValideFicheManuelle(m_tables))
                 dialogues().information(kAttention, *refus);
         abandonneFicheManuelle();
     }

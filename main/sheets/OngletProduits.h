@@ -10,7 +10,9 @@
 #include <QWidget>
 #include <memory>
 
+namespace Catalogue {
 class CatalogueTables;
+}
 class FicheCourante;
 class FieldBinding;
 class ListeLiee;
@@ -27,7 +29,7 @@ class OngletProduits : public QWidget
 public:
     // `DataSourceProduits` est partagée avec les listes des autres onglets, et `fiche` avec
     // les autres onglets : un choix fait dans leurs listes est fait ici.
-    OngletProduits(CatalogueTables& tables, DataSource& DataSourceProduits, FicheCourante& fiche,
+    OngletProduits(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits, FicheCourante& fiche,
                    QWidget* parent = nullptr);
     ~OngletProduits() override;
 
@@ -79,7 +81,7 @@ private:
     void abandonneFicheManuelle();
 
     std::unique_ptr<Ui::OngletProduits> ui;
-    CatalogueTables& m_tables;
+    Catalogue::CatalogueTables& m_tables;
     DataSource& m_source;
     FicheCourante& m_fiche;
     ListeLiee* m_liste = nullptr;

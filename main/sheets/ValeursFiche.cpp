@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace Fiches {
+
 namespace {
 
 bool chiffre(QChar c)
@@ -23,7 +25,7 @@ const QString kPartiel = QStringLiteral("Offre partiellement remboursée");
 
 } // namespace
 
-QStringList ValeursFiche::ChoixPreuve()
+QStringList ChoixPreuve()
 {
     return {QStringLiteral("Attention ! Preuve d'achat spécifique nécessaire."),
             QStringLiteral("Aucune preuve d'achat spécifique n'est réclamée."),
@@ -31,7 +33,7 @@ QStringList ValeursFiche::ChoixPreuve()
                            "votre magasin !")};
 }
 
-QStringList ValeursFiche::ChoixTypeOffre()
+QStringList ChoixTypeOffre()
 {
     return {kPremierAchat, kSatisfait, kPartiel, QStringLiteral("Bon plan")};
 }
@@ -100,7 +102,7 @@ QString PrixFrancDepuisEuro(double prixEuro)
     return FormateFranc(texte);
 }
 
-std::optional<BandeauPreuve> MajMemoPreuve(const QString& preuve)
+std::optional<BandeauPreuve> bandeauPreuve(const QString& preuve)
 {
     const auto contient = [&](const char* mots) { return preuve.contains(QString::fromUtf8(mots)); };
     if (contient("magasin ! Il semble"))
@@ -131,7 +133,7 @@ int BorneNote(int note)
     return std::clamp(note, 1, 20);
 }
 
-void DBEdit48Exit(Table& fiches)
+void borneNoteFiche(Table& fiches)
 {
     // Sur une table vide, edit() commencerait une insertion : une fiche vide serait créée.
     if (fiches.isEmpty())
@@ -164,3 +166,5 @@ void AppliquePreuve(Table& fiches, const QString& choix)
 {
     fiches.setValue(QStringLiteral("Preuve"), choix);
 }
+
+} // namespace Fiches

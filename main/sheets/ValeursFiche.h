@@ -9,13 +9,11 @@
 
 class Table;
 
-namespace ValeursFiche {
+namespace Fiches {
 
 // Textes des listes de choix de l'onglet Produits (le premier est celui du départ).
 QStringList ChoixPreuve();    // ComboBox2, « preuve d'achat »
 QStringList ChoixTypeOffre(); // ComboBox3, « type d'offre »
-
-} // namespace ValeursFiche
 
 QString CalculePrix(const QString& texte);
 QString FormateFranc(const QString& texte);
@@ -38,14 +36,16 @@ inline const QColor kOrangePreuve{255, 119, 0};
 
 // Bandeau dicté par le texte de Preuve ; aucun quand aucune règle ne s'applique (le bandeau
 // garde alors son texte et sa couleur).
-std::optional<BandeauPreuve> MajMemoPreuve(const QString& preuve);
+std::optional<BandeauPreuve> bandeauPreuve(const QString& preuve);
 
 // Note bornée à 1 … 20.
 int BorneNote(int note);
 // Borne la note (Interet) de la fiche courante : édition, bornage, validation.
-void DBEdit48Exit(Table& fiches);
+void borneNoteFiche(Table& fiches);
 
 // Choix d'un type d'offre (ComboBox3) sur la fiche courante, en édition ou en insertion.
 void AppliqueTypeOffre(Table& fiches, const QString& choix);
 // Choix d'une preuve d'achat (ComboBox2) sur la fiche courante, en édition ou en insertion.
 void AppliquePreuve(Table& fiches, const QString& choix);
+
+} // namespace Fiches

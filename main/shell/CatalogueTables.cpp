@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <exception>
 
+namespace Catalogue {
+
 namespace {
 
 // Une table du catalogue : l'objet qui l'adresse, son fichier sous tables/, son type, sa
@@ -360,3 +362,5 @@ QVariant CatalogueTables::Query3(const QString& condition) const
     const Table requete(QStringLiteral("tables/rembours3"));
     return requete.sum(Champs::MontantReel, condition);
 }
+
+} // namespace Catalogue

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace Catalogue {
+
 class CatalogueTables
 {
 public:
@@ -122,3 +124,5 @@ private:
 
     QString m_cheminKalvo;
 };
+
+} // namespace Catalogue

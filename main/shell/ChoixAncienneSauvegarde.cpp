@@ -11,20 +11,20 @@
 
 namespace {
 
-QString libelleTable(MaintenanceTables::Entretenue table)
+QString libelleTable(Sauvegardes::MaintenanceTables::Entretenue table)
 {
     switch (table) {
-    case MaintenanceTables::Entretenue::Produits:
+    case Sauvegardes::MaintenanceTables::Entretenue::Produits:
         return QStringLiteral("produits (fiches et visuels)");
-    case MaintenanceTables::Entretenue::Rembours3:
+    case Sauvegardes::MaintenanceTables::Entretenue::Rembours3:
         return QStringLiteral("rembours");
-    case MaintenanceTables::Entretenue::Memoire:
+    case Sauvegardes::MaintenanceTables::Entretenue::Memoire:
         return QStringLiteral("mémoire");
-    case MaintenanceTables::Entretenue::Comptes:
+    case Sauvegardes::MaintenanceTables::Entretenue::Comptes:
         return QStringLiteral("comptes");
-    case MaintenanceTables::Entretenue::ComptesOcas:
+    case Sauvegardes::MaintenanceTables::Entretenue::ComptesOcas:
         return QStringLiteral("comptes occasionnels");
-    case MaintenanceTables::Entretenue::Archives:
+    case Sauvegardes::MaintenanceTables::Entretenue::Archives:
         break;
     }
     return QStringLiteral("archives");
@@ -44,7 +44,7 @@ ChoixAncienneSauvegarde::ChoixAncienneSauvegarde(const QStringList& copies, QWid
     }
     ListeTables = new QListWidget(this);
     ListeTables->setObjectName(QStringLiteral("ListeTables"));
-    for (const MaintenanceTables::Entretenue table : MaintenanceTables::toutes()) {
+    for (const Sauvegardes::MaintenanceTables::Entretenue table : Sauvegardes::MaintenanceTables::toutes()) {
         auto* ligne = new QListWidgetItem(libelleTable(table), ListeTables);
         ligne->setData(Qt::UserRole, int(table));
         ligne->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -92,13 +92,13 @@ QString ChoixAncienneSauvegarde::copieChoisie() const
     return ligne ? ligne->data(Qt::UserRole).toString() : QString();
 }
 
-QList<MaintenanceTables::Entretenue> ChoixAncienneSauvegarde::tablesChoisies() const
+QList<Sauvegardes::MaintenanceTables::Entretenue> ChoixAncienneSauvegarde::tablesChoisies() const
 {
-    QList<MaintenanceTables::Entretenue> tables;
+    QList<Sauvegardes::MaintenanceTables::Entretenue> tables;
     for (int i = 0; i < ListeTables->count(); ++i) {
         const QListWidgetItem* ligne = ListeTables->item(i);
         if (ligne->checkState() == Qt::Checked)
-            tables << MaintenanceTables::Entretenue(ligne->data(Qt::UserRole).toInt());
+            tables << Sauvegardes::MaintenanceTables::Entretenue(ligne->data(Qt::UserRole).toInt());
     }
     return tables;
 }

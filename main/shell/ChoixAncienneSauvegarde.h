@@ -19,7 +19,7 @@ public:
 
     // Nom du dossier de la copie choisie ; vide si aucune.
     QString copieChoisie() const;
-    QList<MaintenanceTables::Entretenue> tablesChoisies() const;
+    QList<Sauvegardes::MaintenanceTables::Entretenue> tablesChoisies() const;
     // Date de la copie telle que montrée (« 15/12/2026 à 18:42 »).
     static QString dateLisible(const QString& copie);
 

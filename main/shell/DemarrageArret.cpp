@@ -8,7 +8,8 @@
 #include <QDir>
 #include <QFile>
 
-std::vector<EtapeDemarrage> EtapesDemarrage(CatalogueTables& t, Sauvegarde& sauvegarde,
+std::vector<EtapeDemarrage> EtapesDemarrage(Catalogue::CatalogueTables& t,
+                                            Sauvegardes::Sauvegarde& sauvegarde,
                                             const EtapesFenetrePrincipale& fenetre)
 {
     return {
@@ -26,7 +27,7 @@ std::vector<EtapeDemarrage> EtapesDemarrage(CatalogueTables& t, Sauvegarde& sauv
                  t.TableProduits.open();
          }},
         // Une purge tuée en cours de route s'achève ici ; n'y parvenir n'empêche pas de démarrer.
-        {QStringLiteral("AchevePurgeInterrompue"), [&t] { AchevePurgeInterrompue(t); }, true},
+        {QStringLiteral("AchevePurgeInterrompue"), [&t] { Fiches::AchevePurgeInterrompue(t); }, true},
         {QStringLiteral("PremiereFiche"), [&t] { t.TableProduits.first(); }},
         {QStringLiteral("AjouteChampIdentif"), [&t] { t.AjouteChampIdentif(); }},
         {QStringLiteral("AjouteChampIdentif2"), [&t] { t.AjouteChampIdentif2(); }},
@@ -53,7 +54,8 @@ void CreeRepertoires(const QString& cheminKalvo)
     }
 }
 
-void FermetureDiscrete(CatalogueTables& t, const QString& cheminKalvo, const QString& dossierSauvetables)
+void FermetureDiscrete(Catalogue::CatalogueTables& t, const QString& cheminKalvo,
+                       const QString& dossierSauvetables)
 {
     garde([&] {
         t.tableliste.close();

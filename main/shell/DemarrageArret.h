@@ -6,8 +6,12 @@
 #include <functional>
 #include <vector>
 
+namespace Catalogue {
 class CatalogueTables;
+}
+namespace Sauvegardes {
 class Sauvegarde;
+}
 
 // Une étape de la séquence de démarrage. Une étape gardée qui échoue est passée ; une étape non
 // gardée qui échoue arrête la séquence, son erreur remontant à l'appelant.
@@ -27,7 +31,8 @@ struct EtapesFenetrePrincipale
 };
 
 // La séquence de démarrage, dans son ordre.
-std::vector<EtapeDemarrage> EtapesDemarrage(CatalogueTables& tables, Sauvegarde& sauvegarde,
+std::vector<EtapeDemarrage> EtapesDemarrage(Catalogue::CatalogueTables& tables,
+                                            Sauvegardes::Sauvegarde& sauvegarde,
                                             const EtapesFenetrePrincipale& fenetre);
 
 // Exécute les étapes dans l'ordre, jusqu'à la fin ou jusqu'à l'échec d'une étape non gardée.
@@ -39,5 +44,5 @@ void CreeRepertoires(const QString& cheminKalvo);
 
 // Fermeture sans question (mise à jour, seconde instance) : chaque étape est gardée,
 // son échec n'empêche pas la suivante.
-void FermetureDiscrete(CatalogueTables& tables, const QString& cheminKalvo,
+void FermetureDiscrete(Catalogue::CatalogueTables& tables, const QString& cheminKalvo,
                        const QString& dossierSauvetables);

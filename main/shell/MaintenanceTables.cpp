@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+namespace Sauvegardes {
+
 const QList<MaintenanceTables::Entretenue>& MaintenanceTables::toutes()
 {
     static const QList<Entretenue> liste = {Entretenue::Produits,    Entretenue::Rembours3,
@@ -33,7 +35,7 @@ QString MaintenanceTables::nom(Entretenue table)
     return {};
 }
 
-MaintenanceTables::MaintenanceTables(CatalogueTables& tables, const Sauvegarde& sauvegarde)
+MaintenanceTables::MaintenanceTables(Catalogue::CatalogueTables& tables, const Sauvegarde& sauvegarde)
     : m_tables(tables)
     , m_sauvegarde(sauvegarde)
 {
@@ -107,3 +109,5 @@ bool MaintenanceTables::razComptes(bool occasionnels)
     t.open();
     return true;
 }
+
+} // namespace Sauvegardes

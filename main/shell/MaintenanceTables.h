@@ -5,9 +5,14 @@
 #include <QList>
 #include <QString>
 
+namespace Catalogue {
 class CatalogueTables;
-class Sauvegarde;
+}
 class Table;
+
+namespace Sauvegardes {
+
+class Sauvegarde;
 
 class MaintenanceTables
 {
@@ -18,7 +23,7 @@ public:
     // Nom du fichier sans extension : "produits", "rembours3"...
     static QString nom(Entretenue table);
 
-    MaintenanceTables(CatalogueTables& tables, const Sauvegarde& sauvegarde);
+    MaintenanceTables(Catalogue::CatalogueTables& tables, const Sauvegarde& sauvegarde);
     MaintenanceTables(const MaintenanceTables&) = delete;
     MaintenanceTables& operator=(const MaintenanceTables&) = delete;
 
@@ -36,6 +41,8 @@ public:
     bool razComptes(bool occasionnels);
 
 private:
-    CatalogueTables& m_tables;
+    Catalogue::CatalogueTables& m_tables;
     const Sauvegarde& m_sauvegarde;
 };
+
+} // namespace Sauvegardes

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Entretenue = MaintenanceTables::Entretenue;
+using Entretenue = Sauvegardes::MaintenanceTables::Entretenue;
 
 const QString kAttention = QStringLiteral("Attention !");
 
@@ -48,7 +48,8 @@ const BoutonsTable kBoutons[] = {
 
 } // namespace
 
-PageMaintenance::PageMaintenance(CatalogueTables& tables, Sauvegarde& sauvegarde, QWidget* parent)
+PageMaintenance::PageMaintenance(Catalogue::CatalogueTables& tables, Sauvegardes::Sauvegarde& sauvegarde,
+                                 QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::PageMaintenance>())
     , m_tables(tables)

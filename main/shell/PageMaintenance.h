@@ -9,8 +9,12 @@
 #include <QWidget>
 #include <memory>
 
+namespace Catalogue {
 class CatalogueTables;
+}
+namespace Sauvegardes {
 class Sauvegarde;
+}
 class TFormGMI;
 namespace Ui {
 class PageMaintenance;
@@ -23,7 +27,7 @@ class PageMaintenance : public QWidget
 
 public:
     // La grille d'entretien se place sur `parent` (l'onglet), par-dessus ses autres pages.
-    PageMaintenance(CatalogueTables& tables, Sauvegarde& sauvegarde, QWidget* parent);
+    PageMaintenance(Catalogue::CatalogueTables& tables, Sauvegardes::Sauvegarde& sauvegarde, QWidget* parent);
     ~PageMaintenance() override;
 
     // Les listes de mots sont celles de la fenêtre du générateur de phrases.
@@ -34,23 +38,24 @@ public:
     void TabSheet3Exit();
 
     // Restaure `tables` depuis la copie datée `copie` de sauvetables.anciennes.
-    void RestaureAncienne(const QString& copie, const QList<MaintenanceTables::Entretenue>& tables);
+    void RestaureAncienne(const QString& copie,
+                          const QList<Sauvegardes::MaintenanceTables::Entretenue>& tables);
 
 private:
     void RbButton22Click();
     void RbButton23Click();
     void CheckBoxSaveClick();
     void BoutonAnciennesClick();
-    void videTable(MaintenanceTables::Entretenue table, const QString& question);
+    void videTable(Sauvegardes::MaintenanceTables::Entretenue table, const QString& question);
     void ouvreTable(Table& table, bool listeGMI, const QString& fermeture);
-    void restaureTable(MaintenanceTables::Entretenue table);
+    void restaureTable(Sauvegardes::MaintenanceTables::Entretenue table);
     void razComptes(bool occasionnels);
     void Button8Click();
 
     std::unique_ptr<Ui::PageMaintenance> ui;
-    CatalogueTables& m_tables;
-    Sauvegarde& m_sauvegarde;
-    MaintenanceTables m_maintenance;
+    Catalogue::CatalogueTables& m_tables;
+    Sauvegardes::Sauvegarde& m_sauvegarde;
+    Sauvegardes::MaintenanceTables m_maintenance;
     TFormGMI* m_gmi = nullptr;
     DataSource m_sourceGrille;
 };

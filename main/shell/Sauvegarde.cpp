@@ -17,6 +17,8 @@
 
 namespace fs = std::filesystem;
 
+namespace Sauvegardes {
+
 namespace {
 
 const QString kCheminSauvegarde = QStringLiteral("params/chemsav.txt");
@@ -273,9 +275,9 @@ void Sauvegarde::SauvegardeTables(const Progression& progression) const
         const QString vers = nouveau + QLatin1Char('/') + nom;
         if (estTable(nom)) {
             const QString erreur = copieTable(de, vers);
-            if (!erreur.isEmpty() && VerificationTables::raisonEndommagement(de).isEmpty())
+            if (!erreur.isEmpty() && raisonEndommagement(de).isEmpty())
                 echec(nom + QStringLiteral(" : ") + erreur);
-            if (!erreur.isEmpty() || !VerificationTables::raisonEndommagement(vers).isEmpty())
+            if (!erreur.isEmpty() || !raisonEndommagement(vers).isEmpty())
                 endommagees << QStringLiteral(
                                    "La table %1 est endommagée : la sauvegarde précédente est conservée.")
                                    .arg(QFileInfo(nom).completeBaseName());
@@ -339,7 +341,7 @@ bool Sauvegarde::RestaureTable(Table& table, const QString& dossierCopie) const
 {
     const QString nom = QFileInfo(table.filePath()).fileName();
     const QString copie = dossierCopie + QLatin1Char('/') + nom;
-    if (QFileInfo(copie).isFile() && !VerificationTables::raisonEndommagement(copie).isEmpty())
+    if (QFileInfo(copie).isFile() && !raisonEndommagement(copie).isEmpty())
         throw SauvegardeError(
             QStringLiteral("La copie de la table %1 est endommagée : la table n'a pas été restaurée.")
                 .arg(QFileInfo(nom).completeBaseName()));
@@ -363,7 +365,7 @@ QString Sauvegarde::copieSaineLaPlusRecente(const QString& nomFichier) const
         copies << dossierAnciennes() + QLatin1Char('/') + ancienne;
     for (const QString& copie : copies) {
         const QString fichier = copie + QLatin1Char('/') + nomFichier;
-        if (QFileInfo(fichier).isFile() && VerificationTables::raisonEndommagement(fichier).isEmpty())
+        if (QFileInfo(fichier).isFile() && raisonEndommagement(fichier).isEmpty())
             return copie;
     }
     return {};
@@ -373,3 +375,5 @@ void Sauvegarde::Deltree(const QString& chemin)
 {
     supprimeArbre(cheminNatif(chemin));
 }
+
+} // namespace Sauvegardes

@@ -12,6 +12,8 @@
 
 class Table;
 
+namespace Sauvegardes {
+
 // Échec de la copie complète des tables ou d'une restauration ; message en français.
 class SauvegardeError : public ErreurMessage
 {
@@ -101,3 +103,5 @@ private:
     QString m_cheminSauvegarde;
     int m_mode = 0;
 };
+
+} // namespace Sauvegardes

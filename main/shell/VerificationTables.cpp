@@ -8,7 +8,7 @@
 #include <QScopeGuard>
 #include <sqlite3.h>
 
-namespace VerificationTables {
+namespace Sauvegardes {
 
 QString raisonEndommagement(const QString& chemin)
 {
@@ -42,7 +42,7 @@ bool tableIntacte(const QString& chemin)
     return raisonEndommagement(chemin).isEmpty();
 }
 
-QStringList fichiersDuCatalogue(CatalogueTables& tables)
+QStringList fichiersDuCatalogue(Catalogue::CatalogueTables& tables)
 {
     QStringList chemins;
     for (const Table* table : tables.tablesDeDonnees())
@@ -50,7 +50,7 @@ QStringList fichiersDuCatalogue(CatalogueTables& tables)
     return chemins;
 }
 
-QStringList tablesEndommagees(CatalogueTables& tables)
+QStringList tablesEndommagees(Catalogue::CatalogueTables& tables)
 {
     QStringList chemins;
     for (const QString& chemin : fichiersDuCatalogue(tables))
@@ -75,4 +75,4 @@ QString messageTablesEndommagees(const QStringList& chemins)
            QStringLiteral(" sont endommagées.");
 }
 
-} // namespace VerificationTables
+} // namespace Sauvegardes

@@ -6,21 +6,23 @@
 #include <QString>
 #include <QStringList>
 
+namespace Catalogue {
 class CatalogueTables;
+}
 
-namespace VerificationTables {
+namespace Sauvegardes {
 
 // Vide quand le fichier passe quick_check et s'ouvre avec sa table Kalvo, sinon la raison.
 QString raisonEndommagement(const QString& chemin);
 bool tableIntacte(const QString& chemin);
 // Chemins des fichiers des tables du catalogue, requêtes et liste exceptées.
-QStringList fichiersDuCatalogue(CatalogueTables& tables);
+QStringList fichiersDuCatalogue(Catalogue::CatalogueTables& tables);
 // Chemins des fichiers de tables du catalogue qui existent et ne sont pas intacts, dans l'ordre
 // du catalogue.
-QStringList tablesEndommagees(CatalogueTables& tables);
+QStringList tablesEndommagees(Catalogue::CatalogueTables& tables);
 // Nom court d'une table (« produits ») d'après son fichier.
 QString nomTable(const QString& chemin);
 // "La table produits est endommagée." ; plusieurs tables au pluriel.
 QString messageTablesEndommagees(const QStringList& chemins);
 
-} // namespace VerificationTables
+} // namespace Sauvegardes

@@ -178,7 +178,7 @@ protected:
     }
 
     TestAppFolder folder;
-    std::unique_ptr<CatalogueTables> tables;
+    std::unique_ptr<Catalogue::CatalogueTables> tables;
 };
 
 TEST_F(ComptesTablesTest, RenumeroterLesComptesGeres)
@@ -191,7 +191,7 @@ TEST_F(ComptesTablesTest, RenumeroterLesComptesGeres)
     ajoute(ocas, 4, QStringLiteral("X"));
     ajoute(ocas, 7, QStringLiteral("Y"));
 
-    Comptes::MiseAJourComptes(geres);
+    Comptes::renumeroteComptes(geres);
     using L = std::tuple<QString, QVariant, QVariant>;
     const QList<L> attendu = {L{QStringLiteral("A"), 1, 3}, L{QStringLiteral("B"), 2, 3},
                               L{QStringLiteral("C"), 3, 3}};
@@ -211,7 +211,7 @@ TEST_F(ComptesTablesTest, RenumeroterAvecNumeroVideEtCompteEnEdition)
     geres.edit();
     geres.setValue(QStringLiteral("Nom"), QStringLiteral("B modifié"));
 
-    Comptes::MiseAJourComptes(geres);
+    Comptes::renumeroteComptes(geres);
     using L = std::tuple<QString, QVariant, QVariant>;
     const QList<L> attendu = {L{QStringLiteral("VIDE"), 1, 3}, L{QStringLiteral("A"), 2, 3},
                               L{QStringLiteral("B modifié"), 3, 3}};

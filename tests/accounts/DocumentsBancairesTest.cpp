@@ -148,7 +148,7 @@ protected:
 
     TestAppFolder folder;
     DialoguesScript script;
-    std::unique_ptr<CatalogueTables> tables;
+    std::unique_ptr<Catalogue::CatalogueTables> tables;
     std::unique_ptr<PagesDocumentsBancaires> pages;
 };
 
@@ -164,7 +164,7 @@ TEST_F(DocumentsBancairesTest, RibsavAbsentEstCreeAvecRib)
 TEST_F(DocumentsBancairesTest, RibEnMinusculesDonneRip)
 {
     SettingsFile(folder.path(), QStringLiteral("params/ribsav.txt")).write({QStringLiteral("rib")});
-    EXPECT_EQ(InitialiseRibDefaut(folder.path()), QStringLiteral("RIP"));
+    EXPECT_EQ(Comptes::lisRibDefaut(folder.path()), QStringLiteral("RIP"));
     pages->InitialiseRibDefaut();
     EXPECT_TRUE(controle<QRadioButton>("RadioButtonrip")->isChecked());
 }
@@ -175,8 +175,8 @@ TEST_F(DocumentsBancairesTest, RbButton18EnregistreLeChoix)
     controle<QRadioButton>("RadioButtonrip")->setChecked(true);
     controle<QPushButton>("RbButton18")->click();
     EXPECT_EQ(ribsav(), QStringLiteral("RIP"));
-    EXPECT_EQ(InitialiseRibDefaut(folder.path()), QStringLiteral("RIP"));
-    MajRibDefaut(folder.path(), QStringLiteral("RIB"));
+    EXPECT_EQ(Comptes::lisRibDefaut(folder.path()), QStringLiteral("RIP"));
+    Comptes::enregistreRibDefaut(folder.path(), QStringLiteral("RIB"));
     pages->InitialiseRibDefaut();
     EXPECT_TRUE(controle<QRadioButton>("RadioButtonrib")->isChecked());
 }
@@ -245,7 +245,7 @@ TEST_F(DocumentsBancairesTest, ModeleAbsentOuEndommageDonneUnMessageClair)
     try {
         pages->imprimeVers(Document::RibSimple, sortie);
         ADD_FAILURE() << "pas d'erreur";
-    } catch (const DocumentError& e) {
+    } catch (const Comptes::DocumentError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Le modèle de document « ") + QDir::toNativeSeparators(modele) +
                                    QStringLiteral(" » est introuvable."));
     }
@@ -259,9 +259,9 @@ TEST_F(DocumentsBancairesTest, ModeleAbsentOuEndommageDonneUnMessageClair)
     fichier.write("# essai\ntexte 20 20 12 \"Titulaire\"\nchamp 20 x 12 Nom\n");
     fichier.close();
     try {
-        DocumentBancaire::charge(modele);
+        Comptes::DocumentBancaire::charge(modele);
         ADD_FAILURE() << "pas d'erreur";
-    } catch (const DocumentError& e) {
+    } catch (const Comptes::DocumentError& e) {
         EXPECT_TRUE(e.message().endsWith(QStringLiteral(" » est endommagé (ligne 3)."))) << e.what();
     }
 }
@@ -290,11 +290,11 @@ TEST(DocumentBancaire, LargeurEtHauteurMaximalesDuModele)
         fichier.write(QByteArray(c.ligne) + "\n");
         fichier.close();
         try {
-            const DocumentBancaire document = DocumentBancaire::charge(modele);
+            const Comptes::DocumentBancaire document = Comptes::DocumentBancaire::charge(modele);
             ASSERT_TRUE(c.accepte);
             EXPECT_DOUBLE_EQ(document.elements().first().l, c.l);
             EXPECT_DOUBLE_EQ(document.elements().first().h, c.h);
-        } catch (const DocumentError& e) {
+        } catch (const Comptes::DocumentError& e) {
             EXPECT_FALSE(c.accepte) << e.what();
         }
     }
@@ -317,7 +317,7 @@ TEST(DocumentBancaire, TexteTropLongReduitCoupeOuAbrege)
     const QString pdf = folder.path(QStringLiteral("essai.pdf"));
     {
         QPdfWriter sortie(pdf);
-        DocumentBancaire::charge(modele).dessine(
+        Comptes::DocumentBancaire::charge(modele).dessine(
             sortie,
             {{QStringLiteral("Banque"), banque}, {QStringLiteral("Bic"), QStringLiteral("AGRIFRPP")}});
     }
@@ -356,27 +356,27 @@ TEST(DocumentBancaire, TexteTropLongReduitCoupeOuAbrege)
 
 // Cadre d'un élément de texte du modèle, en millimètres : sa largeur maximale, et sa hauteur
 // maximale ou, sans elle, une ligne à sa taille.
-QRectF cadreTexte(const DocumentBancaire::Element& e)
+QRectF cadreTexte(const Comptes::DocumentBancaire::Element& e)
 {
     const double uneLigne = e.taille * 1.2 * 25.4 / 72;
     return QRectF(e.x, e.y, e.l, e.h > 0 ? e.h : uneLigne);
 }
 
-bool estTexte(const DocumentBancaire::Element& e)
+bool estTexte(const Comptes::DocumentBancaire::Element& e)
 {
-    return e.genre != DocumentBancaire::Element::Genre::Cadre &&
-           e.genre != DocumentBancaire::Element::Genre::Ligne;
+    return e.genre != Comptes::DocumentBancaire::Element::Genre::Cadre &&
+           e.genre != Comptes::DocumentBancaire::Element::Genre::Ligne;
 }
 
 // Traits du modèle (les quatre côtés d'un cadre, chaque ligne), pour vérifier qu'aucun mot
 // ne les traverse.
-QList<QLineF> traits(const DocumentBancaire& modele)
+QList<QLineF> traits(const Comptes::DocumentBancaire& modele)
 {
     QList<QLineF> resultat;
     for (const auto& e : modele.elements()) {
-        if (e.genre == DocumentBancaire::Element::Genre::Ligne) {
+        if (e.genre == Comptes::DocumentBancaire::Element::Genre::Ligne) {
             resultat << QLineF(e.x, e.y, e.l, e.h);
-        } else if (e.genre == DocumentBancaire::Element::Genre::Cadre) {
+        } else if (e.genre == Comptes::DocumentBancaire::Element::Genre::Cadre) {
             const QRectF r(e.x, e.y, e.l, e.h);
             resultat << QLineF(r.topLeft(), r.topRight()) << QLineF(r.topRight(), r.bottomRight())
                      << QLineF(r.bottomRight(), r.bottomLeft()) << QLineF(r.bottomLeft(), r.topLeft());
@@ -421,7 +421,7 @@ TEST_F(DocumentsBancairesTest, ValeursLonguesDansLeurLargeurSansChevauchement)
         t.setValue(QLatin1String(champ), QString::fromUtf8(texte));
     t.post();
     const QString nom = t.text(QStringLiteral("Nom"));
-    const QHash<QString, QString> compte = DocumentBancaire::valeursCompte(t);
+    const QHash<QString, QString> compte = Comptes::DocumentBancaire::valeursCompte(t);
     const QRectF page(0, 0, 210, 297);
 
     const std::pair<Document, const char*> documents[] = {
@@ -433,12 +433,13 @@ TEST_F(DocumentsBancairesTest, ValeursLonguesDansLeurLargeurSansChevauchement)
     for (const auto& [document, liste] : documents) {
         SCOPED_TRACE(liste);
         choisit(liste, nom);
-        const DocumentBancaire modele = DocumentBancaire::charge(pages->cheminModele(document));
+        const Comptes::DocumentBancaire modele =
+            Comptes::DocumentBancaire::charge(pages->cheminModele(document));
         // Texte attendu de chaque élément de texte, champs remplacés par leur valeur.
         const auto& elements = modele.elements();
         QStringList attendus;
         for (const auto& e : elements) {
-            QString texte = e.genre == DocumentBancaire::Element::Genre::Champ
+            QString texte = e.genre == Comptes::DocumentBancaire::Element::Genre::Champ
                                 ? QStringLiteral("{") + e.contenu + QStringLiteral("}")
                                 : e.contenu;
             for (auto it = compte.cbegin(); it != compte.cend(); ++it)
@@ -495,7 +496,8 @@ TEST_F(DocumentsBancairesTest, ModelesInstallesCadresDisjoints)
     const QRectF page(0, 0, 210, 297);
     for (const Document document :
          {Document::RipSimple, Document::RipInternational, Document::RibInternational, Document::RibSimple}) {
-        const DocumentBancaire modele = DocumentBancaire::charge(pages->cheminModele(document));
+        const Comptes::DocumentBancaire modele =
+            Comptes::DocumentBancaire::charge(pages->cheminModele(document));
         SCOPED_TRACE(modele.chemin().toStdString());
         const QList<QLineF> lignes = traits(modele);
         const auto& elements = modele.elements();

@@ -84,7 +84,7 @@ protected:
 
     TestAppFolder folder;
     DialoguesScript script;
-    std::unique_ptr<CatalogueTables> tables;
+    std::unique_ptr<Catalogue::CatalogueTables> tables;
     std::unique_ptr<TForm3> form3;
     std::unique_ptr<TForm14> form14;
     std::unique_ptr<TForm15> form15;

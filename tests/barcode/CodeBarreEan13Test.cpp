@@ -88,7 +88,8 @@ const QRgb blanc = qRgb(255, 255, 255);
 
 QImage imageRouge()
 {
-    QImage image(CodeBarreEan13::LargeurImage, CodeBarreEan13::HauteurImage, QImage::Format_RGB32);
+    QImage image(CodeBarre::CodeBarreEan13::LargeurImage, CodeBarre::CodeBarreEan13::HauteurImage,
+                 QImage::Format_RGB32);
     image.fill(rouge);
     return image;
 }
@@ -105,17 +106,17 @@ TEST(CodeBarreEan13, ModulesSelonLaNorme)
     for (const char* code : codesModules) {
         const QString chiffres = QLatin1String(code);
         SCOPED_TRACE(code);
-        CodeBarreEan13 codeBarre;
+        CodeBarre::CodeBarreEan13 codeBarre;
         const QString barres =
             codeBarre.CouleursBarres(chiffreEn(chiffres, 0), chiffres.mid(1, 6), chiffres.mid(7, 6));
-        EXPECT_EQ(barres.size(), CodeBarreEan13::NombreModules);
+        EXPECT_EQ(barres.size(), CodeBarre::CodeBarreEan13::NombreModules);
         EXPECT_EQ(barres, modulesAttendus(chiffres));
     }
 }
 
 TEST(CodeBarreEan13, PremierChiffreZeroToutEnJeuA)
 {
-    CodeBarreEan13 codeBarre;
+    CodeBarre::CodeBarreEan13 codeBarre;
     const QString barres = codeBarre.CouleursBarres(0, QStringLiteral("987654"), QStringLiteral("321098"));
     EXPECT_EQ(codeBarre.motCourant(), QStringLiteral("aaaaaa"));
     // Jeu A : parité impaire, chaque chiffre de gauche compte un nombre impair de modules noirs.
@@ -127,8 +128,8 @@ TEST(CodeBarreEan13, PremierChiffreZeroToutEnJeuA)
 
 TEST(CodeBarreEan13, LectureDesChiffresDuCodeGroupe)
 {
-    const std::optional<ChiffresGencod> chiffres =
-        CodeBarreEan13::LisChiffres(QStringLiteral("4 006 381 333 931"));
+    const std::optional<CodeBarre::ChiffresGencod> chiffres =
+        CodeBarre::CodeBarreEan13::LisChiffres(QStringLiteral("4 006 381 333 931"));
     ASSERT_TRUE(chiffres.has_value());
     EXPECT_EQ(chiffres->d1, 4);
     EXPECT_EQ(chiffres->gauche, QStringLiteral("006381"));
@@ -143,8 +144,8 @@ TEST(CodeBarreEan13, LectureDesChiffresDuCodeGroupe)
         {"0000000000000", false}, {"0 000 000 000 000", false}, {"4 006 381", true}, {"", true}};
     for (const Cas& cas : sansDessin) {
         SCOPED_TRACE(cas.code);
-        EXPECT_EQ(CodeBarreEan13::EstUnGencod(QLatin1String(cas.code)), cas.estUnGencod);
-        EXPECT_FALSE(CodeBarreEan13::LisChiffres(QLatin1String(cas.code)).has_value());
+        EXPECT_EQ(CodeBarre::CodeBarreEan13::EstUnGencod(QLatin1String(cas.code)), cas.estUnGencod);
+        EXPECT_FALSE(CodeBarre::CodeBarreEan13::LisChiffres(QLatin1String(cas.code)).has_value());
     }
 }
 
@@ -155,28 +156,29 @@ TEST(CodeBarreEan13, UnCaractereNonChiffreFaitEchouerLaConversion)
         SCOPED_TRACE(code);
         QImage image = imageRouge();
         const QImage avant = image;
-        CodeBarreEan13 codeBarre;
-        EXPECT_THROW(codeBarre.CalculeGencod(QLatin1String(code), image), GencodConversionError);
+        CodeBarre::CodeBarreEan13 codeBarre;
+        EXPECT_THROW(codeBarre.CalculeGencod(QLatin1String(code), image), CodeBarre::GencodConversionError);
         EXPECT_EQ(image, avant);
-        EXPECT_THROW(ImageGencodPour(QLatin1String(code), image), GencodConversionError);
+        EXPECT_THROW(CodeBarre::ImageGencodPour(QLatin1String(code), image),
+                     CodeBarre::GencodConversionError);
     }
 }
 
 TEST(CodeBarreEan13, CleFausseDessineeQuandMeme)
 {
-    QImage image = CodeBarreEan13::NouvelleImage();
-    CodeBarreEan13 codeBarre;
+    QImage image = CodeBarre::CodeBarreEan13::NouvelleImage();
+    CodeBarre::CodeBarreEan13 codeBarre;
     ASSERT_TRUE(codeBarre.CalculeGencod(QStringLiteral("4 006 381 333 932"), image));
     EXPECT_EQ(codeBarre.barres(), modulesAttendus(QStringLiteral("4006381333932")));
-    QImage autre = CodeBarreEan13::NouvelleImage();
-    EXPECT_FALSE(ImageGencodPour(QStringLiteral("4 006 381 333 932"), autre).isEmpty());
+    QImage autre = CodeBarre::CodeBarreEan13::NouvelleImage();
+    EXPECT_FALSE(CodeBarre::ImageGencodPour(QStringLiteral("4 006 381 333 932"), autre).isEmpty());
 }
 
 TEST(CodeBarreEan13, ModulesPeintsAuxBonnesColonnesEtHauteurs)
 {
     const QString chiffres = QStringLiteral("5901234123457");
     QImage image = imageRouge();
-    CodeBarreEan13 codeBarre;
+    CodeBarre::CodeBarreEan13 codeBarre;
     ASSERT_TRUE(codeBarre.CalculeGencod(groupe(chiffres), image));
     const QString attendu = modulesAttendus(chiffres);
     for (int module = 1; module <= 95; ++module) {
@@ -192,7 +194,7 @@ TEST(CodeBarreEan13, ModulesPeintsAuxBonnesColonnesEtHauteurs)
             EXPECT_EQ(image.pixel(colonne, bas + 1), rouge);
         }
     }
-    for (int y = 0; y < CodeBarreEan13::HauteurImage; ++y) {
+    for (int y = 0; y < CodeBarre::CodeBarreEan13::HauteurImage; ++y) {
         if (y < 90) {
             EXPECT_EQ(image.pixel(14, y), rouge) << y;
         }
@@ -203,7 +205,7 @@ TEST(CodeBarreEan13, ModulesPeintsAuxBonnesColonnesEtHauteurs)
 TEST(CodeBarreEan13, ChiffresSurLaBrosseSousLesBarres)
 {
     QImage image = imageRouge();
-    CodeBarreEan13 codeBarre;
+    CodeBarre::CodeBarreEan13 codeBarre;
     ASSERT_TRUE(codeBarre.CalculeGencod(QStringLiteral("5 901 234 123 457"), image));
     // Cadres plus petits que le texte : le fond y est blanc et les chiffres foncés.
     const QRect cadres[] = {QRect(1, 90, 8, 14), QRect(40, 90, 46, 14), QRect(130, 90, 46, 14)};
@@ -228,13 +230,13 @@ TEST(CodeBarreEan13, UnSecondCodeEffaceLesBarresDuPremier)
 {
     const QString premier = QStringLiteral("8 888 888 888 888");
     const QString second = QStringLiteral("1 111 111 111 111");
-    QImage superpose = CodeBarreEan13::NouvelleImage();
-    CodeBarreEan13 codeBarre;
+    QImage superpose = CodeBarre::CodeBarreEan13::NouvelleImage();
+    CodeBarre::CodeBarreEan13 codeBarre;
     ASSERT_TRUE(codeBarre.CalculeGencod(premier, superpose));
     const QImage apresPremier = superpose;
     ASSERT_TRUE(codeBarre.CalculeGencod(second, superpose));
-    QImage seul = CodeBarreEan13::NouvelleImage();
-    ASSERT_TRUE(CodeBarreEan13().CalculeGencod(second, seul));
+    QImage seul = CodeBarre::CodeBarreEan13::NouvelleImage();
+    ASSERT_TRUE(CodeBarre::CodeBarreEan13().CalculeGencod(second, seul));
 
     const QRect zoneBarres(15, 2, 190, 96);
     EXPECT_NE(apresPremier.copy(zoneBarres), seul.copy(zoneBarres));
@@ -249,8 +251,8 @@ TEST(CodeBarreEan13, UnSecondCodeEffaceLesBarresDuPremier)
 
 TEST(CodeBarreEan13, ImageRangeeEnPngOuVide)
 {
-    QImage image = CodeBarreEan13::NouvelleImage();
-    const QByteArray octets = ImageGencodPour(QStringLiteral("4 006 381 333 931"), image);
+    QImage image = CodeBarre::CodeBarreEan13::NouvelleImage();
+    const QByteArray octets = CodeBarre::ImageGencodPour(QStringLiteral("4 006 381 333 931"), image);
     ASSERT_FALSE(octets.isEmpty());
     const QImage relue = QImage::fromData(octets, "PNG");
     ASSERT_FALSE(relue.isNull());
@@ -260,7 +262,7 @@ TEST(CodeBarreEan13, ImageRangeeEnPngOuVide)
     for (const char* sansCode : {"0000000000000", "0 000 000 000 000", "4 006"}) {
         SCOPED_TRACE(sansCode);
         const QImage avant = image;
-        EXPECT_TRUE(ImageGencodPour(QLatin1String(sansCode), image).isEmpty());
+        EXPECT_TRUE(CodeBarre::ImageGencodPour(QLatin1String(sansCode), image).isEmpty());
         EXPECT_EQ(image, avant);
     }
 }
@@ -279,8 +281,8 @@ TEST(CodeBarreEan13, LuParUnLecteurDeCodesBarres)
     for (const char* douze : corps) {
         const QString chiffres = avecCle(QLatin1String(douze).left(12));
         SCOPED_TRACE(chiffres.toStdString());
-        QImage image = CodeBarreEan13::NouvelleImage();
-        ASSERT_TRUE(CodeBarreEan13().CalculeGencod(groupe(chiffres), image));
+        QImage image = CodeBarre::CodeBarreEan13::NouvelleImage();
+        ASSERT_TRUE(CodeBarre::CodeBarreEan13().CalculeGencod(groupe(chiffres), image));
 
         // Zone de silence autour du symbole, puis agrandissement sans lissage.
         QImage page(image.width() + 80, image.height() + 40, QImage::Format_RGB32);

@@ -31,7 +31,8 @@ TEST(PanneauTimbre, TimbreCreeAffichePuisValide)
     EXPECT_EQ(boite->text(), QStringLiteral("0,53"));
     valider->click();
     EXPECT_FALSE(valider->isEnabled());
-    EXPECT_EQ(AfficheTimbre(folder.path()), QStringLiteral("0,53")); // lue à chaque ajout, sans redémarrer
+    EXPECT_EQ(Courriers::lisTimbre(folder.path()),
+              QStringLiteral("0,53")); // lue à chaque ajout, sans redémarrer
 }
 
 } // namespace

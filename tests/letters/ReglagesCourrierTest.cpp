@@ -14,14 +14,17 @@ TEST(ReglagesCourrier, CasesLuesExactementEtValeursParDefautAuSecondDemarrage)
     TestAppFolder folder;
     const QString cases = folder.path(QStringLiteral("params/Cases.txt"));
     // Premier démarrage : fichier absent, tout décoché, les valeurs par défaut sont écrites.
-    EXPECT_EQ(ChargeParametresCourrier(folder.path()), (CasesCourrier{false, false, false, false, false}));
+    EXPECT_EQ(Courriers::lisCases(folder.path()),
+              (Courriers::CasesCourrier{false, false, false, false, false}));
     EXPECT_EQ(contenu(cases), QByteArray("oui\r\noui\r\nnon\r\nnon\r\nnon\r\n"));
-    EXPECT_EQ(ChargeParametresCourrier(folder.path()), (CasesCourrier{true, true, false, false, false}));
+    EXPECT_EQ(Courriers::lisCases(folder.path()),
+              (Courriers::CasesCourrier{true, true, false, false, false}));
 
     ecrit(cases, "Oui\r\noui\r\nnon\r\noui\r\n"); // la comparaison est exacte ; ligne manquante = vide
-    EXPECT_EQ(ChargeParametresCourrier(folder.path()), (CasesCourrier{false, true, false, true, false}));
+    EXPECT_EQ(Courriers::lisCases(folder.path()),
+              (Courriers::CasesCourrier{false, true, false, true, false}));
 
-    SauveParametresCourrier(folder.path(), {false, false, true, true, true});
+    Courriers::enregistreCases(folder.path(), {false, false, true, true, true});
     EXPECT_EQ(contenu(cases), QByteArray("non\r\nnon\r\noui\r\noui\r\noui\r\n"));
 }
 
@@ -29,8 +32,9 @@ TEST(ReglagesCourrier, NomProposeDUneLettre)
 {
     // 30 caractères et plus : seuls les 25 premiers comptent, sans les caractères interdits.
     const QString nom = QStringLiteral("Lait/demi écrémé: 1L <x> ?ABCDEFG");
-    EXPECT_EQ(NomProposeCourrier(nom, QStringLiteral("DJ")), QStringLiteral("Laitdemi écrémé 1L x  DJ .rtf"));
-    EXPECT_EQ(NomProposeCourrier(QStringLiteral("\"Café\" *moulu*"), QString()),
+    EXPECT_EQ(Courriers::NomProposeCourrier(nom, QStringLiteral("DJ")),
+              QStringLiteral("Laitdemi écrémé 1L x  DJ .rtf"));
+    EXPECT_EQ(Courriers::NomProposeCourrier(QStringLiteral("\"Café\" *moulu*"), QString()),
               QStringLiteral("Café moulu  .rtf"));
 }
 
@@ -58,7 +62,7 @@ TEST(ReglagesCourrier, NomProposeResteDansLeDossierDesCourriers)
     };
     const QDir courriers(QDir::temp().filePath(QStringLiteral("courriers")));
     for (const Cas& c : cas) {
-        const QString nom = NomProposeCourrier(c.produit, c.initiales);
+        const QString nom = Courriers::NomProposeCourrier(c.produit, c.initiales);
         EXPECT_EQ(nom.toStdString(), c.attendu.toStdString()) << c.initiales.toStdString();
         const QFileInfo chemin(QDir::cleanPath(courriers.filePath(nom)));
         EXPECT_EQ(chemin.absolutePath().toStdString(), courriers.absolutePath().toStdString());

@@ -36,15 +36,15 @@ TEST(Enseignes, Reconnaissance)
         {capture({"Hyper U ou Marché U, Monsieur Bricolage"}), "Hyper U Marché U Monsieur Bricolage "},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(RempliEnseigne(c.lignes), QString::fromUtf8(c.attendu))
+        EXPECT_EQ(Fiches::RempliEnseigne(c.lignes), QString::fromUtf8(c.attendu))
             << c.lignes.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(Enseignes, AjouteSansDoublon)
 {
     QString enseignes = QStringLiteral("Atac ");
-    AjouteEnseigne(enseignes, QStringLiteral("Cora"));
-    AjouteEnseigne(enseignes, QStringLiteral("Atac"));
-    AjouteEnseigne(enseignes, QStringLiteral("Cora"));
+    Fiches::AjouteEnseigne(enseignes, QStringLiteral("Cora"));
+    Fiches::AjouteEnseigne(enseignes, QStringLiteral("Atac"));
+    Fiches::AjouteEnseigne(enseignes, QStringLiteral("Cora"));
     EXPECT_EQ(enseignes, QStringLiteral("Atac Cora "));
 }

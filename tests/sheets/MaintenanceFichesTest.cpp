@@ -24,13 +24,13 @@ namespace {
 
 const QDate kAujourdhui(2024, 3, 15);
 
-struct Catalogue
+struct CatalogueDeTest
 {
     TestAppFolder dossier;
-    std::unique_ptr<CatalogueTables> tables;
+    std::unique_ptr<Catalogue::CatalogueTables> tables;
 
-    Catalogue() { tables = ouvreTables(dossier); }
-    CatalogueTables& t() { return *tables; }
+    CatalogueDeTest() { tables = ouvreTables(dossier); }
+    Catalogue::CatalogueTables& t() { return *tables; }
 
     void ajouteFiche(const QString& nom, QDate limite = {}, const QString& numero = {},
                      const QString& remarques = {})
@@ -82,40 +82,40 @@ QStringList noms(Table& table)
 
 TEST(MaintenanceFiches, SupprimeVisuelSansEgardALaCasse)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     c.ajouteFiche(QStringLiteral("YAOURT"));
     c.ajouteVisuel(QStringLiteral("yaourt"), QStringLiteral("12"), "image du yaourt");
     c.ajouteVisuel(QStringLiteral("Lait"), QStringLiteral("13"), "image du lait");
     c.vaSur(QStringLiteral("YAOURT"));
 
-    EXPECT_TRUE(SupprimeVisuel(c.t()));
+    EXPECT_TRUE(Fiches::SupprimeVisuel(c.t()));
     EXPECT_EQ(noms(c.t().TableVisuels), strings({"Lait"}));
     EXPECT_EQ(noms(c.t().TableVisuels2), strings({"yaourt"}));
     EXPECT_EQ(c.t().TableVisuels2.value(QStringLiteral("VisuelProduit")).toByteArray(), "image du yaourt");
 
     // Une fiche sans visuel ne touche pas au tampon.
-    EXPECT_FALSE(SupprimeVisuel(c.t()));
+    EXPECT_FALSE(Fiches::SupprimeVisuel(c.t()));
     EXPECT_EQ(noms(c.t().TableVisuels2), strings({"yaourt"}));
 }
 
 TEST(MaintenanceFiches, VisuelDeLaFicheParSonNumero)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     c.ajouteFiche(QStringLiteral("Lait"), {}, QStringLiteral("fm3"));
     c.ajouteFiche(QStringLiteral("Pain"), {}, QStringLiteral("77"));
     c.ajouteVisuel(QStringLiteral("Autre nom"), QStringLiteral("FM3"), "image FM3");
     c.vaSur(QStringLiteral("Lait"));
-    EXPECT_EQ(VisuelFicheCourante(c.t()), "image FM3");
+    EXPECT_EQ(Fiches::VisuelFicheCourante(c.t()), "image FM3");
     c.vaSur(QStringLiteral("Pain"));
-    EXPECT_TRUE(VisuelFicheCourante(c.t()).isEmpty());
+    EXPECT_TRUE(Fiches::VisuelFicheCourante(c.t()).isEmpty());
 }
 
 TEST(MaintenanceFiches, SupprimeVisuelCourant)
 {
-    Catalogue c;
-    EXPECT_FALSE(SupprimeVisuelCourant(c.t()));
+    CatalogueDeTest c;
+    EXPECT_FALSE(Fiches::SupprimeVisuelCourant(c.t()));
     c.ajouteVisuel(QStringLiteral("Lait"), QStringLiteral("1"), "image");
-    EXPECT_TRUE(SupprimeVisuelCourant(c.t()));
+    EXPECT_TRUE(Fiches::SupprimeVisuelCourant(c.t()));
     EXPECT_EQ(c.t().TableVisuels.recordCount(), 0);
     EXPECT_EQ(c.t().TableVisuels2.recordCount(), 0);
 }
@@ -124,12 +124,12 @@ TEST(MaintenanceFiches, SupprimeVisuelCourant)
 
 TEST(MaintenanceFiches, SuppressionArchiveEtPasseALaSuivante)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     for (const char* nom : {"Beurre", "Café", "Lait"})
         c.ajouteFiche(QString::fromUtf8(nom));
     c.vaSur(QStringLiteral("Café"));
 
-    EXPECT_TRUE(SupprimeFiche(c.t()));
+    EXPECT_TRUE(Fiches::SupprimeFiche(c.t()));
     EXPECT_EQ(noms(c.t().TableProduits), strings({"Beurre", "Lait"}));
     EXPECT_EQ(c.t().TableProduits.text(QStringLiteral("NomProduit")), QStringLiteral("Lait"));
     EXPECT_EQ(noms(c.t().TableArchives), strings({"Café"}));
@@ -138,26 +138,26 @@ TEST(MaintenanceFiches, SuppressionArchiveEtPasseALaSuivante)
 
 TEST(MaintenanceFiches, SuppressionPuisRestaurationRendLeVisuel)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     c.ajouteFiche(QStringLiteral("Beurre"), {}, QStringLiteral("1"));
     c.ajouteFiche(QStringLiteral("Lait"), {}, QStringLiteral("2"));
     c.ajouteVisuel(QStringLiteral("Lait"), QStringLiteral("2"), "image du lait");
     c.vaSur(QStringLiteral("Lait"));
 
-    EXPECT_TRUE(SupprimeFiche(c.t()));
+    EXPECT_TRUE(Fiches::SupprimeFiche(c.t()));
     EXPECT_EQ(c.t().TableVisuels.recordCount(), 0);
 
-    const ResultatRestauration r = RestaureFiche(c.t());
+    const Fiches::ResultatRestauration r = Fiches::RestaureFiche(c.t());
     EXPECT_TRUE(r.fiche);
     EXPECT_TRUE(r.visuel);
     EXPECT_EQ(noms(c.t().TableProduits), strings({"Beurre", "Lait"}));
     EXPECT_EQ(c.t().TableProduits.text(QStringLiteral("NomProduit")), QStringLiteral("Lait"));
-    EXPECT_EQ(VisuelFicheCourante(c.t()), "image du lait");
+    EXPECT_EQ(Fiches::VisuelFicheCourante(c.t()), "image du lait");
 }
 
 TEST(MaintenanceFiches, SuppressionRemplaceLaFicheArchiveeDeMemeNom)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     Table& a = c.t().TableArchives;
     a.append();
     a.setValue(QStringLiteral("NomProduit"), QStringLiteral("Lait"));
@@ -165,7 +165,7 @@ TEST(MaintenanceFiches, SuppressionRemplaceLaFicheArchiveeDeMemeNom)
     a.post();
     c.ajouteFiche(QStringLiteral("Lait"), {}, {}, QStringLiteral("nouvelle"));
 
-    EXPECT_TRUE(SupprimeFiche(c.t()));
+    EXPECT_TRUE(Fiches::SupprimeFiche(c.t()));
     EXPECT_EQ(noms(a), strings({"Lait"}));
     a.first();
     EXPECT_EQ(a.text(QStringLiteral("Remarques")), QStringLiteral("nouvelle"));
@@ -174,29 +174,29 @@ TEST(MaintenanceFiches, SuppressionRemplaceLaFicheArchiveeDeMemeNom)
 
 TEST(MaintenanceFiches, ArchivesEnLectureSeuleLaFicheEtSonVisuelRestent)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     c.ajouteFiche(QStringLiteral("Lait"), kAujourdhui.addDays(-3), QStringLiteral("2"));
     c.ajouteVisuel(QStringLiteral("Lait"), QStringLiteral("2"), "image du lait");
     c.t().TableArchives.close();
     c.t().TableArchives.setReadOnly(true);
     c.t().TableArchives.open();
 
-    EXPECT_FALSE(SupprimeFiche(c.t()));
+    EXPECT_FALSE(Fiches::SupprimeFiche(c.t()));
     EXPECT_EQ(noms(c.t().TableProduits), strings({"Lait"}));
     EXPECT_EQ(noms(c.t().TableVisuels), strings({"Lait"}));
-    EXPECT_EQ(PurgeFichesPerimees(c.t(), kAujourdhui), 0);
+    EXPECT_EQ(Fiches::PurgeFichesPerimees(c.t(), kAujourdhui), 0);
     EXPECT_EQ(noms(c.t().TableProduits), strings({"Lait"}));
-    EXPECT_EQ(VisuelFicheCourante(c.t()), "image du lait");
+    EXPECT_EQ(Fiches::VisuelFicheCourante(c.t()), "image du lait");
 }
 
 TEST(MaintenanceFiches, RecupereFicheVideLeTampon)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     c.ajouteFiche(QStringLiteral("Lait"), {}, QStringLiteral("2"));
     c.ajouteVisuel(QStringLiteral("Lait"), QStringLiteral("2"), "image du lait");
-    ASSERT_TRUE(SupprimeFiche(c.t()));
+    ASSERT_TRUE(Fiches::SupprimeFiche(c.t()));
 
-    const ResultatRestauration r = RecupereFiche(c.t());
+    const Fiches::ResultatRestauration r = Fiches::RecupereFiche(c.t());
     EXPECT_TRUE(r.fiche);
     EXPECT_TRUE(r.visuel);
     EXPECT_EQ(noms(c.t().TableProduits), strings({"Lait"}));
@@ -209,12 +209,12 @@ TEST(MaintenanceFiches, RecupereFicheVideLeTampon)
 
 TEST(MaintenanceFiches, RecupereFicheRefuseeGardeLeTampon)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     c.ajouteFiche(QStringLiteral("Lait"));
-    ASSERT_TRUE(SupprimeFiche(c.t()));
+    ASSERT_TRUE(Fiches::SupprimeFiche(c.t()));
     c.ajouteFiche(QStringLiteral("Lait"), {}, {}, QStringLiteral("refaite"));
 
-    EXPECT_FALSE(RecupereFiche(c.t()).fiche);
+    EXPECT_FALSE(Fiches::RecupereFiche(c.t()).fiche);
     c.t().TableProduits2.open();
     EXPECT_EQ(noms(c.t().TableProduits2), strings({"Lait"}));
 }
@@ -223,7 +223,7 @@ TEST(MaintenanceFiches, RecupereFicheRefuseeGardeLeTampon)
 
 TEST(MaintenanceFiches, PurgeDeTroisFichesPerimees)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     c.ajouteFiche(QStringLiteral("A périmée"), kAujourdhui.addDays(-1), QStringLiteral("1"));
     c.ajouteFiche(QStringLiteral("B du jour"), kAujourdhui, QStringLiteral("2"));
     c.ajouteFiche(QStringLiteral("C périmée"), kAujourdhui.addDays(-400), QStringLiteral("3"));
@@ -237,7 +237,7 @@ TEST(MaintenanceFiches, PurgeDeTroisFichesPerimees)
     c.vaSur(QStringLiteral("F à venir"));
 
     QList<std::pair<int, int>> appels;
-    const int n = PurgeFichesPerimees(c.t(), kAujourdhui, [&](int fait, int total) {
+    const int n = Fiches::PurgeFichesPerimees(c.t(), kAujourdhui, [&](int fait, int total) {
         appels.append({fait, total});
     });
 
@@ -251,22 +251,22 @@ TEST(MaintenanceFiches, PurgeDeTroisFichesPerimees)
     EXPECT_EQ(appels.last(), std::make_pair(7, 7));
 
     // Seule la dernière fiche purgée peut revenir, avec son image.
-    const ResultatRestauration r = RestaureFiche(c.t());
+    const Fiches::ResultatRestauration r = Fiches::RestaureFiche(c.t());
     EXPECT_TRUE(r.fiche && r.visuel);
     EXPECT_EQ(noms(c.t().TableProduits), strings({"B du jour", "D sans date", "F à venir", "G périmée"}));
-    EXPECT_EQ(VisuelFicheCourante(c.t()), "image G");
+    EXPECT_EQ(Fiches::VisuelFicheCourante(c.t()), "image G");
 }
 
 TEST(MaintenanceFiches, PurgeCompteTroisEtSuitLOrdreCourant)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     c.ajouteFiche(QStringLiteral("Zèbre"), kAujourdhui.addDays(-1));
     c.ajouteFiche(QStringLiteral("Abricot"), kAujourdhui.addDays(5));
     c.ajouteFiche(QStringLiteral("Miel"), kAujourdhui.addDays(-2));
     c.ajouteFiche(QStringLiteral("Noix"), kAujourdhui.addDays(-3));
     c.t().TableProduits.setIndexName(QStringLiteral("idxDateLimite"));
 
-    EXPECT_EQ(PurgeFichesPerimees(c.t(), kAujourdhui), 3);
+    EXPECT_EQ(Fiches::PurgeFichesPerimees(c.t(), kAujourdhui), 3);
     EXPECT_EQ(noms(c.t().TableProduits), strings({"Abricot"}));
     EXPECT_EQ(noms(c.t().TableArchives), strings({"Miel", "Noix", "Zèbre"}));
     // Dans l'ordre des dates, la dernière purgée est la plus proche d'aujourd'hui.
@@ -275,23 +275,23 @@ TEST(MaintenanceFiches, PurgeCompteTroisEtSuitLOrdreCourant)
 
 TEST(MaintenanceFiches, PurgeUneArchiveRefuseeLaisseSaFicheEtSonImage)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     c.ajouteFiche(QStringLiteral("Bonne"), kAujourdhui.addDays(-1), QStringLiteral("1"));
     c.ajouteFiche(QStringLiteral("Refusée"), kAujourdhui.addDays(-1), QStringLiteral("2"));
     c.ajouteFiche(QStringLiteral("Zèbre"), kAujourdhui.addDays(-1), QStringLiteral("3"));
     c.ajouteVisuel(QStringLiteral("Refusée"), QStringLiteral("2"), "image refusée");
     c.refuseDansArchives("Refusée");
 
-    EXPECT_EQ(PurgeFichesPerimees(c.t(), kAujourdhui), 2);
+    EXPECT_EQ(Fiches::PurgeFichesPerimees(c.t(), kAujourdhui), 2);
     EXPECT_EQ(noms(c.t().TableProduits), strings({"Refusée"}));
     EXPECT_EQ(noms(c.t().TableArchives), strings({"Bonne", "Zèbre"}));
-    EXPECT_EQ(VisuelFicheCourante(c.t()), "image refusée");
+    EXPECT_EQ(Fiches::VisuelFicheCourante(c.t()), "image refusée");
 }
 
 TEST(MaintenanceFiches, PurgeSurTableVide)
 {
-    Catalogue c;
-    EXPECT_EQ(PurgeFichesPerimees(c.t(), kAujourdhui), 0);
+    CatalogueDeTest c;
+    EXPECT_EQ(Fiches::PurgeFichesPerimees(c.t(), kAujourdhui), 0);
 }
 
 // ------------------------------------------------------------ purge interrompue
@@ -334,7 +334,7 @@ TEST(MaintenanceFiches, PurgeTueeNePerdRienNiNeLaisseDeDoubles)
     // au pire moment. Sinon elle est tuée après 700 fiches examinées, où qu'elle en soit.
     for (const bool lecteurSurProduits : {true, false}) {
         SCOPED_TRACE(lecteurSurProduits ? "entre les validations" : "après 700 fiches");
-        Catalogue c;
+        CatalogueDeTest c;
         QSet<QString> perimees;
         QSet<QString> aVenir;
         {
@@ -414,7 +414,7 @@ TEST(MaintenanceFiches, PurgeTueeNePerdRienNiNeLaisseDeDoubles)
         }
 
         // Démarrage suivant : plus aucune fiche dans les deux tables, rien de perdu.
-        AchevePurgeInterrompue(c.t());
+        Fiches::AchevePurgeInterrompue(c.t());
         const QSet<QString> archiveesAvant = dansArchives;
         dansProduits = ensemble(noms(c.t().TableProduits));
         dansArchives = ensemble(noms(c.t().TableArchives));
@@ -424,7 +424,7 @@ TEST(MaintenanceFiches, PurgeTueeNePerdRienNiNeLaisseDeDoubles)
         EXPECT_FALSE(QFileInfo::exists(c.dossier.path(QStringLiteral("params/PurgeEnCours.json"))));
 
         // La purge suivante finit le travail.
-        PurgeFichesPerimees(c.t(), kAujourdhui);
+        Fiches::PurgeFichesPerimees(c.t(), kAujourdhui);
         EXPECT_EQ(ensemble(noms(c.t().TableProduits)), aVenir);
         EXPECT_EQ(ensemble(noms(c.t().TableArchives)), perimees);
     }
@@ -434,13 +434,13 @@ TEST(MaintenanceFiches, PurgeTueeNePerdRienNiNeLaisseDeDoubles)
 // produits et dans archives, reste où l'utilisateur l'a remise.
 TEST(MaintenanceFiches, FicheRestaureeGardeeHorsPurgeInterrompue)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     c.ajouteFiche(QStringLiteral("Lait"), kAujourdhui.addDays(-1), QStringLiteral("2"));
-    ASSERT_TRUE(SupprimeFiche(c.t()));
-    ASSERT_TRUE(RestaureFiche(c.t()).fiche);
+    ASSERT_TRUE(Fiches::SupprimeFiche(c.t()));
+    ASSERT_TRUE(Fiches::RestaureFiche(c.t()).fiche);
     ASSERT_EQ(noms(c.t().TableArchives), strings({"Lait"}));
 
-    AchevePurgeInterrompue(c.t());
+    Fiches::AchevePurgeInterrompue(c.t());
     EXPECT_EQ(noms(c.t().TableProduits), strings({"Lait"}));
     EXPECT_EQ(noms(c.t().TableArchives), strings({"Lait"}));
 }
@@ -449,12 +449,13 @@ TEST(MaintenanceFiches, FicheRestaureeGardeeHorsPurgeInterrompue)
 
 TEST(MaintenanceFiches, FicheManuelleSurTableVide)
 {
-    Catalogue c;
-    CommenceFicheManuelle(c.t(), {ValeursFiche::ChoixPreuve().at(0), QStringLiteral("Satisfait ou remboursé"),
-                                  QStringLiteral("RIP"), 3, kAujourdhui});
+    CatalogueDeTest c;
+    Fiches::CommenceFicheManuelle(c.t(),
+                                  {Fiches::ChoixPreuve().at(0), QStringLiteral("Satisfait ou remboursé"),
+                                   QStringLiteral("RIP"), 3, kAujourdhui});
     Table& f = c.t().TableProduits;
     EXPECT_EQ(f.state(), Table::State::Insert);
-    EXPECT_EQ(ValideFicheManuelle(c.t()), std::nullopt);
+    EXPECT_EQ(Fiches::ValideFicheManuelle(c.t()), std::nullopt);
     EXPECT_EQ(f.state(), Table::State::Browse);
     ASSERT_EQ(f.recordCount(), 1);
 
@@ -487,15 +488,15 @@ TEST(MaintenanceFiches, FicheManuelleSurTableVide)
 
 TEST(MaintenanceFiches, DeuxiemeFicheSansNomRefusee)
 {
-    Catalogue c;
-    const ChoixFicheManuelle choix{ValeursFiche::ChoixPreuve().at(1), QStringLiteral("1er achat remboursé"),
-                                   QStringLiteral("RIB"), 1, kAujourdhui};
-    CommenceFicheManuelle(c.t(), choix);
-    ASSERT_EQ(ValideFicheManuelle(c.t()), std::nullopt);
-    CommenceFicheManuelle(c.t(), choix);
+    CatalogueDeTest c;
+    const Fiches::ChoixFicheManuelle choix{Fiches::ChoixPreuve().at(1), QStringLiteral("1er achat remboursé"),
+                                           QStringLiteral("RIB"), 1, kAujourdhui};
+    Fiches::CommenceFicheManuelle(c.t(), choix);
+    ASSERT_EQ(Fiches::ValideFicheManuelle(c.t()), std::nullopt);
+    Fiches::CommenceFicheManuelle(c.t(), choix);
     EXPECT_EQ(c.t().TableProduits.text(QStringLiteral("NumProduit")), QStringLiteral("FM2"));
     // Refusée, la fiche reste en saisie telle que tapée (sans nom), avec la raison.
-    EXPECT_EQ(ValideFicheManuelle(c.t()),
+    EXPECT_EQ(Fiches::ValideFicheManuelle(c.t()),
               QStringLiteral("La fiche n'a pas été enregistrée : une fiche porte déjà le nom « XXXX ». "
                              "Changez le nom du produit puis validez à nouveau."));
     Table& f = c.t().TableProduits;
@@ -504,11 +505,11 @@ TEST(MaintenanceFiches, DeuxiemeFicheSansNomRefusee)
     EXPECT_EQ(f.text(QStringLiteral("NumProduit")), QStringLiteral("FM2"));
     // Renommée, elle passe.
     f.setValue(QStringLiteral("NomProduit"), QStringLiteral("Yaourt"));
-    EXPECT_EQ(ValideFicheManuelle(c.t()), std::nullopt);
+    EXPECT_EQ(Fiches::ValideFicheManuelle(c.t()), std::nullopt);
     EXPECT_EQ(noms(f), strings({"XXXX", "Yaourt"}));
-    CommenceFicheManuelle(c.t(), choix);
-    EXPECT_NE(ValideFicheManuelle(c.t()), std::nullopt);
-    AbandonneFicheManuelle(c.t());
+    Fiches::CommenceFicheManuelle(c.t(), choix);
+    EXPECT_NE(Fiches::ValideFicheManuelle(c.t()), std::nullopt);
+    Fiches::AbandonneFicheManuelle(c.t());
     EXPECT_EQ(f.state(), Table::State::Browse);
     EXPECT_EQ(noms(f), strings({"XXXX", "Yaourt"}));
     // La table reste utilisable.
@@ -519,17 +520,17 @@ TEST(MaintenanceFiches, DeuxiemeFicheSansNomRefusee)
 
 TEST(MaintenanceFiches, FicheManuelleNommeeEtAbandon)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     c.ajouteFiche(QStringLiteral("Lait"));
-    const ChoixFicheManuelle choix{ValeursFiche::ChoixPreuve().at(2), QStringLiteral("Bon plan"),
-                                   QStringLiteral("RIB"), 0, kAujourdhui};
-    CommenceFicheManuelle(c.t(), choix);
-    AbandonneFicheManuelle(c.t());
+    const Fiches::ChoixFicheManuelle choix{Fiches::ChoixPreuve().at(2), QStringLiteral("Bon plan"),
+                                           QStringLiteral("RIB"), 0, kAujourdhui};
+    Fiches::CommenceFicheManuelle(c.t(), choix);
+    Fiches::AbandonneFicheManuelle(c.t());
     EXPECT_EQ(noms(c.t().TableProduits), strings({"Lait"}));
 
-    CommenceFicheManuelle(c.t(), choix);
+    Fiches::CommenceFicheManuelle(c.t(), choix);
     c.t().TableProduits.setValue(QStringLiteral("NomProduit"), QStringLiteral("Miel"));
-    EXPECT_EQ(ValideFicheManuelle(c.t()), std::nullopt);
+    EXPECT_EQ(Fiches::ValideFicheManuelle(c.t()), std::nullopt);
     EXPECT_EQ(noms(c.t().TableProduits), strings({"Lait", "Miel"}));
     c.vaSur(QStringLiteral("Miel"));
     EXPECT_EQ(c.t().TableProduits.text(QStringLiteral("NumProduit")), QStringLiteral("FM2"));
@@ -539,7 +540,7 @@ TEST(MaintenanceFiches, FicheManuelleNommeeEtAbandon)
 
 TEST(MaintenanceFiches, RechercheLitterale)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     for (const char* nom : {"L'Oréal \"Elsève\"", "Promo 100% remboursée", "Promo 1000 remboursée",
                             "lait_demi", "laitXdemi", "Autre"})
         c.ajouteFiche(QString::fromUtf8(nom));
@@ -563,7 +564,7 @@ TEST(MaintenanceFiches, RechercheLitterale)
 
 TEST(MaintenanceFiches, RestaurationDepuisLesArchives)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     c.ajouteFiche(QStringLiteral("Lait"), {}, {}, QStringLiteral("en cours"));
     Table& a = c.t().TableArchives;
     a.append();
@@ -571,18 +572,18 @@ TEST(MaintenanceFiches, RestaurationDepuisLesArchives)
     a.setValue(QStringLiteral("Remarques"), QStringLiteral("archivée"));
     a.post();
 
-    EXPECT_TRUE(RestaureFicheArchivee(c.t()));
+    EXPECT_TRUE(Fiches::RestaureFicheArchivee(c.t()));
     EXPECT_EQ(a.recordCount(), 0);
     Table& f = c.t().TableProduits;
     EXPECT_EQ(noms(f), strings({"Lait"}));
     f.first();
     EXPECT_EQ(f.text(QStringLiteral("Remarques")), QStringLiteral("archivée"));
-    EXPECT_FALSE(RestaureFicheArchivee(c.t()));
+    EXPECT_FALSE(Fiches::RestaureFicheArchivee(c.t()));
 }
 
 TEST(MaintenanceFiches, RestaurationArchiveeRefuseeRienNeBouge)
 {
-    Catalogue c;
+    CatalogueDeTest c;
     Table& a = c.t().TableArchives;
     a.append();
     a.setValue(QStringLiteral("NomProduit"), QStringLiteral("Lait"));
@@ -591,14 +592,14 @@ TEST(MaintenanceFiches, RestaurationArchiveeRefuseeRienNeBouge)
     c.t().TableProduits.setReadOnly(true);
     c.t().TableProduits.open();
 
-    EXPECT_FALSE(RestaureFicheArchivee(c.t()));
+    EXPECT_FALSE(Fiches::RestaureFicheArchivee(c.t()));
     EXPECT_EQ(noms(a), strings({"Lait"}));
 }
 
 TEST(MaintenanceFiches, SuppressionDansLesArchives)
 {
-    Catalogue c;
-    EXPECT_FALSE(SupprimeFicheArchivee(c.t()));
+    CatalogueDeTest c;
+    EXPECT_FALSE(Fiches::SupprimeFicheArchivee(c.t()));
     Table& a = c.t().TableArchives;
     for (const char* nom : {"Lait", "Miel"}) {
         a.append();
@@ -606,6 +607,6 @@ TEST(MaintenanceFiches, SuppressionDansLesArchives)
         a.post();
     }
     a.first();
-    EXPECT_TRUE(SupprimeFicheArchivee(c.t()));
+    EXPECT_TRUE(Fiches::SupprimeFicheArchivee(c.t()));
     EXPECT_EQ(noms(a), strings({"Miel"}));
 }

@@ -79,7 +79,7 @@ protected:
 
     TestAppFolder folder;
     DialoguesScript script;
-    std::unique_ptr<CatalogueTables> tables;
+    std::unique_ptr<Catalogue::CatalogueTables> tables;
     std::unique_ptr<DataSource> source;
     std::unique_ptr<OngletArchives> page;
 };

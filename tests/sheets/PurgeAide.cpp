@@ -16,17 +16,17 @@ int main(int argc, char** argv)
         return 3;
     const QString dossier = QString::fromLocal8Bit(argv[1]);
     QDir::setCurrent(dossier);
-    CatalogueTables tables(dossier);
+    Catalogue::CatalogueTables tables(dossier);
     tables.OuvreTables();
     std::puts("pret");
     std::fflush(stdout);
-    const int n = PurgeFichesPerimees(tables, QDate::fromString(QString::fromLatin1(argv[2]), Qt::ISODate),
-                                      [](int fait, int) {
-                                          if (fait % 100 == 0) {
-                                              std::printf("%d\n", fait);
-                                              std::fflush(stdout);
-                                          }
-                                      });
+    const int n = Fiches::PurgeFichesPerimees(
+        tables, QDate::fromString(QString::fromLatin1(argv[2]), Qt::ISODate), [](int fait, int) {
+            if (fait % 100 == 0) {
+                std::printf("%d\n", fait);
+                std::fflush(stdout);
+            }
+        });
     std::printf("fini %d\n", n);
     return 0;
 }

@@ -34,8 +34,8 @@ TEST(MaintenanceFiches, LeDemarrageSuivantAcheveLaPurgeInterrompue)
                                                          {Champs::DateLimite, QDate(2024, 3, 14)},
                                                          {Champs::NumProduit, QString::fromUtf8(numero)}});
         ASSERT_TRUE(tables->TableProduits.locate(QStringLiteral("NomProduit"), QStringLiteral("Lait")));
-        ASSERT_TRUE(SupprimeFiche(*tables));
-        ASSERT_TRUE(RestaureFiche(*tables).fiche);
+        ASSERT_TRUE(Fiches::SupprimeFiche(*tables));
+        ASSERT_TRUE(Fiches::RestaureFiche(*tables).fiche);
     }
     ecrit(dossier.path(QStringLiteral("params/PurgeEnCours.json")), R"(["Lait","Pain"])");
 

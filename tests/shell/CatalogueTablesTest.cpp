@@ -67,7 +67,7 @@ QMap<QString, QByteArray> empreintes(const TestAppFolder& dossier)
 // Un démarrage : tables testées, créées au besoin, ouvertes, puis Identif.
 void demarre(const TestAppFolder& dossier)
 {
-    CatalogueTables c(dossier.path());
+    Catalogue::CatalogueTables c(dossier.path());
     c.OuvreTables();
     c.AjouteChampIdentif();
     c.AjouteChampIdentif2();
@@ -91,7 +91,7 @@ protected:
 TEST_F(CatalogueTablesTest, PremierDemarrageCreeLesTablesVidesSaufLesLignesInitiales)
 {
     {
-        CatalogueTables c(dossier.path());
+        Catalogue::CatalogueTables c(dossier.path());
         c.OuvreTables();
         EXPECT_TRUE(c.TableProduits.isOpen());
         EXPECT_TRUE(c.TableRembours3.isOpen());
@@ -121,7 +121,7 @@ TEST_F(CatalogueTablesTest, PremierDemarrageCreeLesTablesVidesSaufLesLignesIniti
 
 TEST_F(CatalogueTablesTest, StructureLueDansLesFichiersConformeAuCatalogue)
 {
-    CatalogueTables c(dossier.path());
+    Catalogue::CatalogueTables c(dossier.path());
     c.OuvreTables();
     c.CreeTableListe();
     EXPECT_FALSE(QFile::exists(dossier.path(QStringLiteral("tableliste.db"))));
@@ -212,7 +212,7 @@ TEST_F(CatalogueTablesTest, UneTableSupprimeeEstRecreeSeuleEtVide)
 {
     // Une ligne de plus dans chaque table.
     {
-        CatalogueTables c(dossier.path());
+        Catalogue::CatalogueTables c(dossier.path());
         c.OuvreTables();
         Table* tables[] = {&c.TableProduits2, &c.TableProduits, &c.TableArchives,    &c.Memoire,
                            &c.Tableliens,     &c.TableComptes,  &c.TableComptesOcas, &c.TablePhrase1,
@@ -249,7 +249,7 @@ TEST_F(CatalogueTablesTest, UneTableSupprimeeEstRecreeSeuleEtVide)
 
 TEST_F(CatalogueTablesTest, LaCleRefuseUnSecondNomProduitSaufDansMemoire)
 {
-    CatalogueTables c(dossier.path());
+    Catalogue::CatalogueTables c(dossier.path());
     c.OuvreTables();
     c.CreeTableListe();
     c.tableliste.setTableName(dossier.path(QStringLiteral("tables/tableliste")));
@@ -285,7 +285,7 @@ TEST_F(CatalogueTablesTest, LaCleRefuseUnSecondNomProduitSaufDansMemoire)
 
 TEST_F(CatalogueTablesTest, CopiesGroupeesAjoutEtAjoutRemplacement)
 {
-    CatalogueTables c(dossier.path());
+    Catalogue::CatalogueTables c(dossier.path());
     c.OuvreTables();
     ajouteFiche(c.TableProduits, QStringLiteral("Café"), QStringLiteral("A"));
     ajouteFiche(c.TableProduits, QStringLiteral("Lait"), QStringLiteral("A"));
@@ -335,7 +335,7 @@ TEST_F(CatalogueTablesTest, CopiesGroupeesAjoutEtAjoutRemplacement)
 
 TEST_F(CatalogueTablesTest, RecherchesEtTotaux)
 {
-    CatalogueTables c(dossier.path());
+    Catalogue::CatalogueTables c(dossier.path());
     c.OuvreTables();
     ajouteFiche(c.TableProduits, QStringLiteral("Lait d'amande"), QStringLiteral("Offre bon plan"));
     ajouteFiche(c.TableProduits, QStringLiteral("LAIT entier"));
@@ -384,7 +384,7 @@ TEST_F(CatalogueTablesTest, RecherchesEtTotaux)
 
 TEST_F(CatalogueTablesTest, InitialiseliensVideLaTableEtPrendLesSitesDuFichierDeReglages)
 {
-    CatalogueTables c(dossier.path());
+    Catalogue::CatalogueTables c(dossier.path());
     c.OuvreTables();
     c.Tableliens.append();
     c.Tableliens.setValue(QStringLiteral("Libelle"), QStringLiteral("Perso"));
@@ -410,31 +410,31 @@ TEST_F(CatalogueTablesTest, InitialiseliensVideLaTableEtPrendLesSitesDuFichierDe
 // ses liens initiaux ; seules les tables ouvertes après leur création le sont.
 TEST_F(CatalogueTablesTest, UneCreationGardeLaTableExistanteSaufLiens)
 {
-    CatalogueTables c(dossier.path());
+    Catalogue::CatalogueTables c(dossier.path());
     c.OuvreTables();
     struct Cas
     {
         const char* nom;
         Table& table;
-        void (CatalogueTables::*cree)();
+        void (Catalogue::CatalogueTables::*cree)();
         int lignesApres; // la ligne de plus comprise
         bool ouverte;
     };
     const Cas cas[] = {
-        {"produits", c.TableProduits, &CatalogueTables::CreeTableProduits, 1, false},
-        {"archives", c.TableArchives, &CatalogueTables::CreeTableArchives, 1, false},
-        {"produits2", c.TableProduits2, &CatalogueTables::CreeTableProduits2, 1, false},
-        {"memoire", c.Memoire, &CatalogueTables::CreeTableMemoire, 1, false},
-        {"comptes", c.TableComptes, &CatalogueTables::CreeTableComptes, 1, false},
-        {"comptesocas", c.TableComptesOcas, &CatalogueTables::CreeTableComptesOcas, 1, false},
-        {"phrase1", c.TablePhrase1, &CatalogueTables::CreeTablePhrase1, 2, true},
-        {"phrase2", c.TablePhrase2, &CatalogueTables::CreeTablePhrase2, 2, true},
-        {"rembours3", c.TableRembours3, &CatalogueTables::creetablerembours3, 1, false},
-        {"visuels", c.TableVisuels, &CatalogueTables::CreeTableVisuels, 1, true},
-        {"visuels2", c.TableVisuels2, &CatalogueTables::CreeTableVisuels2, 1, true},
-        {"visuels3", c.TableVisuels3, &CatalogueTables::CreeTableVisuels3, 1, true},
-        {"visuelstemp", c.TableVisuelsTemp, &CatalogueTables::CreeTableVisuelsTemp, 1, true},
-        {"liens", c.Tableliens, &CatalogueTables::CreeTableLiens, 2, true},
+        {"produits", c.TableProduits, &Catalogue::CatalogueTables::CreeTableProduits, 1, false},
+        {"archives", c.TableArchives, &Catalogue::CatalogueTables::CreeTableArchives, 1, false},
+        {"produits2", c.TableProduits2, &Catalogue::CatalogueTables::CreeTableProduits2, 1, false},
+        {"memoire", c.Memoire, &Catalogue::CatalogueTables::CreeTableMemoire, 1, false},
+        {"comptes", c.TableComptes, &Catalogue::CatalogueTables::CreeTableComptes, 1, false},
+        {"comptesocas", c.TableComptesOcas, &Catalogue::CatalogueTables::CreeTableComptesOcas, 1, false},
+        {"phrase1", c.TablePhrase1, &Catalogue::CatalogueTables::CreeTablePhrase1, 2, true},
+        {"phrase2", c.TablePhrase2, &Catalogue::CatalogueTables::CreeTablePhrase2, 2, true},
+        {"rembours3", c.TableRembours3, &Catalogue::CatalogueTables::creetablerembours3, 1, false},
+        {"visuels", c.TableVisuels, &Catalogue::CatalogueTables::CreeTableVisuels, 1, true},
+        {"visuels2", c.TableVisuels2, &Catalogue::CatalogueTables::CreeTableVisuels2, 1, true},
+        {"visuels3", c.TableVisuels3, &Catalogue::CatalogueTables::CreeTableVisuels3, 1, true},
+        {"visuelstemp", c.TableVisuelsTemp, &Catalogue::CatalogueTables::CreeTableVisuelsTemp, 1, true},
+        {"liens", c.Tableliens, &Catalogue::CatalogueTables::CreeTableLiens, 2, true},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);

@@ -31,8 +31,8 @@ TEST_P(PanneAuDemarrage, SeuleUneEtapeNonGardeeArreteLaSequence)
     const CasPanne& cas = GetParam();
     TestAppFolder dossier;
     DialoguesScript script;
-    CatalogueTables tables(dossier.path());
-    Sauvegarde sauvegarde(dossier.path());
+    Catalogue::CatalogueTables tables(dossier.path());
+    Sauvegardes::Sauvegarde sauvegarde(dossier.path());
     const auto rien = [] {};
     std::vector<EtapeDemarrage> etapes =
         EtapesDemarrage(tables, sauvegarde,

@@ -46,8 +46,8 @@ protected:
 
     TestAppFolder app;
     DialoguesScript script;
-    std::unique_ptr<CatalogueTables> tables = ouvreTables(app);
-    Sauvegarde sauvegarde{app.path()};
+    std::unique_ptr<Catalogue::CatalogueTables> tables = ouvreTables(app);
+    Sauvegardes::Sauvegarde sauvegarde{app.path()};
     QWidget onglet;
     PageMaintenance page{*tables, sauvegarde, &onglet};
 };
@@ -59,20 +59,20 @@ TEST_F(PageMaintenanceTest, ViderTablePoseSaQuestionEtNeVideQueSurOui)
     const struct
     {
         const char* bouton;
-        Table CatalogueTables::*table;
+        Table Catalogue::CatalogueTables::*table;
         const char* question;
     } cas[] = {
-        {"BitBtn8", &CatalogueTables::TableProduits,
+        {"BitBtn8", &Catalogue::CatalogueTables::TableProduits,
          "Cette opération videra toutes les données de la table produits !"},
-        {"BitBtn30", &CatalogueTables::TableRembours3,
+        {"BitBtn30", &Catalogue::CatalogueTables::TableRembours3,
          "Cette opération videra toutes les données de la table rembours !"},
-        {"BitBtn34", &CatalogueTables::Memoire,
+        {"BitBtn34", &Catalogue::CatalogueTables::Memoire,
          "Cette opération videra toutes les données de la table mémoire !"},
-        {"BitBtn54", &CatalogueTables::TableComptes,
+        {"BitBtn54", &Catalogue::CatalogueTables::TableComptes,
          "Cette opération videra toutes les données de la table comptes !"},
-        {"BitBtn57", &CatalogueTables::TableComptesOcas,
+        {"BitBtn57", &Catalogue::CatalogueTables::TableComptesOcas,
          "Cette opération videra toutes les données de la table comptes occasionnels!"},
-        {"BitBtn60", &CatalogueTables::TableArchives,
+        {"BitBtn60", &Catalogue::CatalogueTables::TableArchives,
          "Cette opération videra toutes les données de la table archives !"},
     };
     for (const auto& [nom, membre, question] : cas) {
@@ -91,7 +91,7 @@ TEST_F(PageMaintenanceTest, ViderTablePoseSaQuestionEtNeVideQueSurOui)
 
         script.repond(true);
         bouton(nom)->click();
-        if (membre == &CatalogueTables::TableProduits) {
+        if (membre == &Catalogue::CatalogueTables::TableProduits) {
             // Fiches et visuels vidés, laissés fermés jusqu'à ce qu'on quitte l'onglet.
             EXPECT_FALSE(t.isOpen());
             EXPECT_FALSE(tables->TableVisuels.isOpen());
@@ -162,10 +162,10 @@ TEST_F(PageMaintenanceTest, RazComptesDepuisLeModeleOuTableNonDisponible)
     const struct
     {
         const char* bouton;
-        Table CatalogueTables::*table;
+        Table Catalogue::CatalogueTables::*table;
         const char* modele;
-    } cas[] = {{"BitBtn64", &CatalogueTables::TableComptes, "courriers/comptes.db"},
-               {"BitBtn65", &CatalogueTables::TableComptesOcas, "courriers/comptesocas.db"}};
+    } cas[] = {{"BitBtn64", &Catalogue::CatalogueTables::TableComptes, "courriers/comptes.db"},
+               {"BitBtn65", &Catalogue::CatalogueTables::TableComptesOcas, "courriers/comptesocas.db"}};
     for (const auto& [nom, membre, modele] : cas) {
         SCOPED_TRACE(nom);
         Table& t = (*tables).*membre;

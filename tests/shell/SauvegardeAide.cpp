@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc < 3)
         return 3;
-    Sauvegarde sauvegarde(QString::fromLocal8Bit(argv[1]));
+    Sauvegardes::Sauvegarde sauvegarde(QString::fromLocal8Bit(argv[1]));
     const QString arret = QString::fromLocal8Bit(argv[2]);
     try {
         sauvegarde.InitialiseCheminSauvegarde();

@@ -86,7 +86,7 @@ protected:
 
     TestAppFolder app;
     QTemporaryDir autreDisque;
-    Sauvegarde sauvegarde{app.path()};
+    Sauvegardes::Sauvegarde sauvegarde{app.path()};
 };
 
 } // namespace
@@ -96,13 +96,13 @@ TEST(SauvegardeReglages, CheminSupprimeRecreeAvecLeDossierDApplication)
     TestAppFolder app;
     const QString fichier = app.path(QStringLiteral("params/chemsav.txt"));
     ecrit(fichier, "/mnt/cl\xE9\r\nen trop\r\n");
-    Sauvegarde lu(app.path());
+    Sauvegardes::Sauvegarde lu(app.path());
     lu.InitialiseCheminSauvegarde();
     EXPECT_EQ(lu.cheminSauvegarde(), QStringLiteral("/mnt/clé"));
     EXPECT_EQ(lu.dossierSauvetables(), QStringLiteral("/mnt/clé/sauvetables"));
 
     ASSERT_TRUE(QFile::remove(fichier));
-    Sauvegarde recree(app.path());
+    Sauvegardes::Sauvegarde recree(app.path());
     recree.InitialiseCheminSauvegarde();
     EXPECT_EQ(recree.cheminSauvegarde(), app.path());
     EXPECT_EQ(contenu(fichier), SettingsFile::encode({app.path()}));
@@ -131,7 +131,7 @@ TEST(SauvegardeReglages, ModeLuOuEcritParDefaut)
         const QString chemin = app.path(QStringLiteral("params/save.txt"));
         if (fichier)
             ecrit(chemin, fichier);
-        Sauvegarde s(app.path());
+        Sauvegardes::Sauvegarde s(app.path());
         s.InitialiseSauvegarde();
         EXPECT_EQ(s.modeSauvegarde(), mode) << (fichier ? fichier : "absent");
         EXPECT_EQ(s.caseCochee(), mode == 0);
@@ -143,7 +143,7 @@ TEST(SauvegardeReglages, CaseCocheeEnregistreeSeulementSiLeFichierExiste)
 {
     TestAppFolder app;
     const QString chemin = app.path(QStringLiteral("params/save.txt"));
-    Sauvegarde s(app.path());
+    Sauvegardes::Sauvegarde s(app.path());
     s.SauveSauvegarde(false);
     EXPECT_EQ(s.modeSauvegarde(), 1);
     EXPECT_FALSE(QFileInfo::exists(chemin));
@@ -159,7 +159,7 @@ TEST(SauvegardeReglages, CaseCocheeEnregistreeSeulementSiLeFichierExiste)
         s.SauveSauvegarde(cochee);
         EXPECT_EQ(s.modeSauvegarde(), mode);
         EXPECT_EQ(contenu(chemin), fichier);
-        Sauvegarde relu(app.path());
+        Sauvegardes::Sauvegarde relu(app.path());
         relu.InitialiseSauvegarde();
         EXPECT_EQ(relu.modeSauvegarde(), mode);
     }
@@ -168,7 +168,7 @@ TEST(SauvegardeReglages, CaseCocheeEnregistreeSeulementSiLeFichierExiste)
 TEST(SauvegardeReglages, EnregistrerLeCheminCreeLeDossierOuLeSignale)
 {
     TestAppFolder app;
-    Sauvegarde s(app.path());
+    Sauvegardes::Sauvegarde s(app.path());
     const QString chemsav = app.path(QStringLiteral("params/chemsav.txt"));
 
     const QString neuf = app.path(QStringLiteral("copies/à garder"));
@@ -285,7 +285,7 @@ TEST_F(SauvegardeTest, EchecEnCoursDeCopieGardeLaCopiePrecedente)
         try {
             sauvegarde.SauvegardeTables();
             ADD_FAILURE() << "aucune erreur";
-        } catch (const SauvegardeError& e) {
+        } catch (const Sauvegardes::SauvegardeError& e) {
             EXPECT_FALSE(e.message().isEmpty());
         }
         EXPECT_EQ(instantane(copie()), avant);
@@ -311,12 +311,12 @@ TEST(Deltree, SupprimeUneArborescenceAvecFichiersEnLectureSeule)
     ASSERT_TRUE(QFile::setPermissions(arbre + QStringLiteral("/sous/profond"),
                                       lectureSeule | QFileDevice::ExeOwner | QFileDevice::ExeUser));
 
-    Sauvegarde::Deltree(arbre);
+    Sauvegardes::Sauvegarde::Deltree(arbre);
     EXPECT_FALSE(QFileInfo::exists(arbre));
     // Un lien vers un dossier est retiré sans toucher à ce qu'il désigne.
     EXPECT_EQ(contenu(ailleurs + QStringLiteral("/garde.txt")), QByteArray("g"));
 
-    Sauvegarde::Deltree(racine.path() + QStringLiteral("/absent")); // sans effet ni erreur
+    Sauvegardes::Sauvegarde::Deltree(racine.path() + QStringLiteral("/absent")); // sans effet ni erreur
     EXPECT_TRUE(QFileInfo(ailleurs).isDir());
 }
 
@@ -345,7 +345,7 @@ TEST_F(SauvegardeTest, TableEndommageeRefuseeEtSauvegardePrecedenteGardee)
                {"tout en déchets", Degat::ToutEcrase}};
     for (const auto& [nom, dommage] : cas) {
         SCOPED_TRACE(nom);
-        Sauvegarde::Deltree(copie() + QStringLiteral("/.."));
+        Sauvegardes::Sauvegarde::Deltree(copie() + QStringLiteral("/.."));
         QDir().mkpath(copie() + QStringLiteral("/.."));
         QFile::remove(tables(QStringLiteral("produits.db")));
         creeTable(tables(QStringLiteral("produits.db")), beaucoupDeNoms(3000));
@@ -358,7 +358,7 @@ TEST_F(SauvegardeTest, TableEndommageeRefuseeEtSauvegardePrecedenteGardee)
         try {
             sauvegarde.SauvegardeTables();
             ADD_FAILURE() << "sauvegarde acceptée";
-        } catch (const SauvegardeError& e) {
+        } catch (const Sauvegardes::SauvegardeError& e) {
             EXPECT_EQ(
                 e.message(),
                 QStringLiteral("La table produits est endommagée : la sauvegarde précédente est conservée."));
@@ -376,11 +376,11 @@ TEST(SauvegardeDossier, DossierIllisibleOuInexistantRefuseSansCreerDeDossier)
     creeTable(app.path(QStringLiteral("tables/produits.db")), strings({"Lessive"}));
     // Des octets quelconques à la place du chemin.
     ecrit(app.path(QStringLiteral("params/chemsav.txt")), QByteArray("\x01\x9f\xff/\x02zz\r\n", 8));
-    Sauvegarde s(app.path());
+    Sauvegardes::Sauvegarde s(app.path());
     s.InitialiseCheminSauvegarde();
     EXPECT_FALSE(s.dossierSauvegardeUtilisable());
     const QStringList avant = QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    EXPECT_THROW(s.SauvegardeTables(), SauvegardeError);
+    EXPECT_THROW(s.SauvegardeTables(), Sauvegardes::SauvegardeError);
     EXPECT_EQ(QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), avant);
 
     s.EnregistreCheminSauvegarde(app.path());
@@ -452,7 +452,7 @@ TEST_F(SauvegardeTest, LesCopiesRemplaceesSontGardeesDateesJusquAuNombreChoisi)
     const QMap<QString, QByteArray> anciennes =
         instantane(sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-03_18-42"));
     ecrit(tables(QStringLiteral("produits.db")), QByteArray());
-    EXPECT_THROW(sauvegarde.SauvegardeTables(), SauvegardeError);
+    EXPECT_THROW(sauvegarde.SauvegardeTables(), Sauvegardes::SauvegardeError);
     EXPECT_EQ(sauvegarde.anciennesSauvegardes(), strings({"2026-12-04_18-42", "2026-12-03_18-42"}));
     EXPECT_EQ(instantane(sauvegarde.dossierAnciennes() + QStringLiteral("/2026-12-03_18-42")), anciennes);
     EXPECT_EQ(noms(copie(QStringLiteral("produits.db"))), strings({"v0", "v1", "v2", "v3", "v4"}));
@@ -509,7 +509,7 @@ TEST_F(SauvegardeTest, RestaurerUneTableOuverteLuiRendLesFichesDeLaCopie)
     ouverte.append();
     ouverte.setValue(QStringLiteral("Nom"), QStringLiteral("Yaourt"));
     ouverte.post();
-    EXPECT_THROW(sauvegarde.RestaureTable(ouverte, copie()), SauvegardeError);
+    EXPECT_THROW(sauvegarde.RestaureTable(ouverte, copie()), Sauvegardes::SauvegardeError);
     EXPECT_TRUE(ouverte.isOpen());
     EXPECT_EQ(ouverte.recordCount(), 3);
 }
@@ -554,7 +554,7 @@ TEST_F(SauvegardeTest, SauvegardeTueeEnCoursDeRouteGardeLaPrecedente)
 TEST_F(SauvegardeTest, TablesDuCatalogueVerifieesAvecLeMoteur)
 {
     {
-        CatalogueTables catalogue(app.path());
+        Catalogue::CatalogueTables catalogue(app.path());
         catalogue.OuvreTables();
         Table& produits = catalogue.TableProduits;
         Table::Transaction transaction(produits);
@@ -568,14 +568,14 @@ TEST_F(SauvegardeTest, TablesDuCatalogueVerifieesAvecLeMoteur)
     sauvegarde.SauvegardeTables();
     const QMap<QString, QByteArray> avant = instantane(copie());
     EXPECT_TRUE(avant.contains(QStringLiteral("produits.db")));
-    EXPECT_TRUE(VerificationTables::raisonEndommagement(copie(QStringLiteral("produits.db"))).isEmpty());
+    EXPECT_TRUE(Sauvegardes::raisonEndommagement(copie(QStringLiteral("produits.db"))).isEmpty());
 
     endommage(tables(QStringLiteral("produits.db")), Degat::PagesDuMilieu);
-    EXPECT_FALSE(VerificationTables::raisonEndommagement(tables(QStringLiteral("produits.db"))).isEmpty());
+    EXPECT_FALSE(Sauvegardes::raisonEndommagement(tables(QStringLiteral("produits.db"))).isEmpty());
     try {
         sauvegarde.SauvegardeTables();
         ADD_FAILURE() << "sauvegarde acceptée";
-    } catch (const SauvegardeError& e) {
+    } catch (const Sauvegardes::SauvegardeError& e) {
         EXPECT_EQ(
             e.message(),
             QStringLiteral("La table produits est endommagée : la sauvegarde précédente est conservée."));

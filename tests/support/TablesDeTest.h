@@ -7,10 +7,10 @@
 #include <QDir>
 #include <memory>
 
-inline std::unique_ptr<CatalogueTables> ouvreTables(const TestAppFolder& dossier)
+inline std::unique_ptr<Catalogue::CatalogueTables> ouvreTables(const TestAppFolder& dossier)
 {
     QDir().mkpath(dossier.path(QStringLiteral("tables")));
-    auto tables = std::make_unique<CatalogueTables>(dossier.path());
+    auto tables = std::make_unique<Catalogue::CatalogueTables>(dossier.path());
     tables->OuvreTables();
     return tables;
 }
