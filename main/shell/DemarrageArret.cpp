@@ -2,6 +2,7 @@
 
 #include "common/Garde.h"
 #include "main/shell/CatalogueTables.h"
+#include "main/shell/SqliteSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,9 +48,13 @@ void FermetureDiscrete(CatalogueTables& t, const QString& cheminKalvo, const QSt
         const QString nouvelle = cible + QStringLiteral(".nouveau");
         QDir().mkpath(dossierSauvetables);
         QFile::remove(nouvelle);
-        if (QFile::copy(cheminKalvo + QStringLiteral("/tables/memoire.db"), nouvelle)) {
-            QFile::remove(cible);
-            QFile::rename(nouvelle, cible);
+        try {
+            sqlitesupport::copieTable(cheminKalvo + QStringLiteral("/tables/memoire.db"), nouvelle);
+        } catch (const EngineError&) {
+            QFile::remove(nouvelle);
+            throw;
         }
+        QFile::remove(cible);
+        QFile::rename(nouvelle, cible);
     });
 }
