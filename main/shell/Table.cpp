@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 using namespace sqlitesupport;
 
@@ -82,8 +83,8 @@ void Table::open()
         close();
         throw;
     }
-    emit rowsReset();
-    emit currentChanged();
+    signalRowsReset();
+    signalCurrentChanged();
 }
 
 void Table::close()
@@ -102,8 +103,8 @@ void Table::close()
     m_bufferLoaded = false;
     m_modified = false;
     m_pendingReset = false;
-    emit rowsReset();
-    emit currentChanged();
+    signalRowsReset();
+    signalCurrentChanged();
 }
 
 // ------------------------------------------------------------------- ordre
@@ -239,8 +240,8 @@ void Table::refreshRows()
     m_bof = true;
     m_eof = m_rows.empty();
     m_bufferLoaded = false;
-    emit rowsReset();
-    emit currentChanged();
+    signalRowsReset();
+    signalCurrentChanged();
 }
 
 void Table::invalidateRows()
@@ -250,7 +251,7 @@ void Table::invalidateRows()
         m_pendingReset = true;
         return;
     }
-    emit rowsReset();
+    signalRowsReset();
 }
 
 void Table::reloadRows() const
@@ -323,14 +324,14 @@ void Table::moveToPosition(int pos)
     m_pos = pos;
     m_currentRowid = pos < 0 ? -1 : m_rows[size_t(pos)];
     m_bufferLoaded = false;
-    emit currentChanged();
+    signalCurrentChanged();
 }
 
 void Table::first()
 {
     checkBrowseMode();
     positionOnFirst();
-    emit currentChanged();
+    signalCurrentChanged();
 }
 
 // Le premier de l'ordre courant ; quand les lignes sont à relire, une requête LIMIT 1 suffit
@@ -509,8 +510,8 @@ Table::Transaction::~Transaction()
         m_table.m_bufferLoaded = false;
         m_table.m_rowsStale = true;
         m_table.m_pendingReset = false;
-        emit m_table.rowsReset();
-        emit m_table.currentChanged();
+        m_table.signalRowsReset();
+        m_table.signalCurrentChanged();
     }
 }
 
@@ -529,8 +530,59 @@ void Table::Transaction::commit()
     m_done = true;
     if (--m_table.m_transactionDepth == 0 && m_table.m_pendingReset) {
         m_table.m_pendingReset = false;
-        emit m_table.rowsReset();
+        m_table.signalRowsReset();
     }
+}
+
+// ----------------------------------------------------------------- signaux
+
+void Table::signalRowsReset()
+{
+    if (m_signalHolds > 0)
+        m_heldRowsReset = true;
+    else
+        emit rowsReset();
+}
+
+void Table::signalCurrentChanged()
+{
+    if (m_signalHolds > 0)
+        m_heldCurrentChanged = true;
+    else
+        emit currentChanged();
+}
+
+void Table::releaseSignals()
+{
+    if (--m_signalHolds > 0)
+        return;
+    const bool rows = std::exchange(m_heldRowsReset, false);
+    const bool current = std::exchange(m_heldCurrentChanged, false);
+    // Les contrôles se relisent sur l'état final : lignes d'abord, puis enregistrement courant.
+    if (rows)
+        emit rowsReset();
+    if (rows || current)
+        emit currentChanged();
+}
+
+Table::SignalHold::SignalHold(Table& table)
+    : SignalHold({&table})
+{
+}
+
+Table::SignalHold::SignalHold(std::initializer_list<Table*> tables)
+{
+    for (Table* table : tables) {
+        ++table->m_signalHolds;
+        m_tables.append(table);
+    }
+}
+
+Table::SignalHold::~SignalHold()
+{
+    for (const QPointer<Table>& table : std::as_const(m_tables))
+        if (table)
+            table->releaseSignals();
 }
 
 // --------------------------------------------------------------- connexions

@@ -222,8 +222,8 @@ void Table::addTextColumn(const QString& name, int size)
         finalizeStatements(m_statements);
         loadSchema();
         m_bufferLoaded = false;
-        emit rowsReset();
-        emit currentChanged();
+        signalRowsReset();
+        signalCurrentChanged();
     }
 }
 

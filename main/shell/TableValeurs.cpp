@@ -209,7 +209,7 @@ void Table::setValue(const QString& field, const QVariant& value)
     m_buffer[col] = convertIn(col, value);
     m_changed[col] = true;
     m_modified = true;
-    emit currentChanged();
+    signalCurrentChanged();
 }
 
 void Table::clearValue(const QString& field)
@@ -235,7 +235,7 @@ void Table::startInsert()
     m_changed = QList<bool>(m_columns.size(), false);
     m_modified = false;
     m_state = State::Insert;
-    emit currentChanged();
+    signalCurrentChanged();
 }
 
 void Table::insert()
@@ -262,7 +262,7 @@ void Table::edit()
     m_changed = QList<bool>(m_columns.size(), false);
     m_modified = false;
     m_state = State::Edit;
-    emit currentChanged();
+    signalCurrentChanged();
 }
 
 void Table::post()
@@ -321,7 +321,7 @@ void Table::post()
         throw EngineError(
             QStringLiteral("Enregistrement refusé dans « %1 » : %2").arg(filePath(), e.message()));
     }
-    emit currentChanged();
+    signalCurrentChanged();
 }
 
 // Une modification qui touche l'ordre, le filtre ou la recherche oblige à relire les lignes.
@@ -356,7 +356,7 @@ void Table::cancel()
     m_state = State::Browse;
     m_modified = false;
     m_bufferLoaded = false;
-    emit currentChanged();
+    signalCurrentChanged();
 }
 
 void Table::remove()
@@ -389,6 +389,6 @@ void Table::remove()
     if (m_transactionDepth > 0)
         m_pendingReset = true;
     else
-        emit rowsReset();
-    emit currentChanged();
+        signalRowsReset();
+    signalCurrentChanged();
 }

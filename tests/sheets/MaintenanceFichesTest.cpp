@@ -2,8 +2,10 @@
 
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
+#include "main/shell/FieldBinding.h"
 #include "main/shell/SqliteSupport.h"
 #include "main/shell/TForm1.h"
+#include "main/shell/TableModel.h"
 #include "support/DialoguesScript.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
@@ -13,8 +15,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSet>
+#include <QSignalSpy>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -261,6 +265,45 @@ TEST(MaintenanceFiches, PurgeDeTroisFichesPerimees)
     EXPECT_TRUE(r.fiche && r.visuel);
     EXPECT_EQ(noms(c.t().TableProduits), strings({"B du jour", "D sans date", "F à venir", "G périmée"}));
     EXPECT_EQ(VisuelFicheCourante(c.t()), "image G");
+}
+
+// Pendant la purge, la liste des fiches et la boîte liée gardent ce qu'elles montraient ; elles
+// se relisent une fois, à la fin, sur les fiches restantes.
+TEST(MaintenanceFiches, PurgeRafraichitListeEtBoiteLieesUneSeuleFois)
+{
+    Catalogue c;
+    for (int i = 0; i < 8; ++i)
+        c.ajouteFiche(QStringLiteral("Fiche %1").arg(i), kAujourdhui.addDays(i % 2 == 0 ? -1 : 1),
+                      QString::number(i));
+    Table& fiches = c.t().TableProduits;
+    DataSource source(&fiches);
+    TableModel liste(source);
+    QLineEdit boite;
+    FieldBinding liaison(source, QStringLiteral("NomProduit"), &boite);
+    fiches.first();
+    ASSERT_EQ(liste.rowCount(), 8);
+    EXPECT_EQ(boite.text(), QStringLiteral("Fiche 0"));
+    QSignalSpy resets(&liste, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&liste, &QAbstractItemModel::dataChanged);
+
+    QList<int> resetsPendant;
+    QStringList boitePendant;
+    EXPECT_EQ(PurgeFichesPerimees(c.t(), kAujourdhui,
+                                  [&](int, int) {
+                                      resetsPendant << int(resets.count() + changes.count());
+                                      boitePendant << boite.text();
+                                  }),
+              4);
+    EXPECT_EQ(resetsPendant, QList<int>(8, 0));
+    EXPECT_EQ(boitePendant, QStringList(8, QStringLiteral("Fiche 0")));
+    EXPECT_EQ(resets.count(), 1);
+    QStringList montrees;
+    for (int ligne = 0; ligne < liste.rowCount(); ++ligne)
+        montrees
+            << liste.data(liste.index(ligne, fiches.fieldIndex(QStringLiteral("NomProduit")))).toString();
+    EXPECT_EQ(montrees, strings({"Fiche 1", "Fiche 3", "Fiche 5", "Fiche 7"}));
+    EXPECT_EQ(boite.text(), fiches.text(QStringLiteral("NomProduit")));
+    EXPECT_FALSE(boite.text().isEmpty());
 }
 
 TEST(MaintenanceFiches, PurgeCompteTroisEtSuitLOrdreCourant)

@@ -8,7 +8,9 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -467,6 +469,108 @@ TEST_F(MoteurDeTables, ModeleEtBoiteLieeSuiventLeCurseur)
     emit box.textEdited(box.text());
     EXPECT_EQ(box.text(), QStringLiteral("a"));
     EXPECT_EQ(query.state(), Table::State::Browse);
+}
+
+// Une boucle qui parcourt, modifie, supprime et ajoute des fiches d'une table liée à une grille et
+// à une boîte : retenus, les signaux ne font qu'un rafraîchissement, à la fin, sur l'état final.
+TEST_F(MoteurDeTables, SignauxRetenusPendantUneBoucleUnSeulRafraichissement)
+{
+    const struct
+    {
+        bool retenus;
+        int resetsPendant; // -1 : plusieurs
+    } cas[] = {{true, 0}, {false, -1}};
+    for (const auto& [retenus, resetsPendant] : cas) {
+        SCOPED_TRACE(retenus ? "retenus" : "libres");
+        table.emptyTable();
+        for (int i = 1; i <= 6; ++i)
+            add(QStringLiteral("f%1").arg(i), i);
+        DataSource source(&table);
+        TableModel model(source);
+        QLineEdit box;
+        FieldBinding binding(source, QStringLiteral("NomProduit"), &box);
+        table.first();
+        ASSERT_EQ(model.rowCount(), 6);
+        EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("f1"));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        {
+            std::optional<Table::SignalHold> hold;
+            if (retenus)
+                hold.emplace(table);
+            for (int ligne = 0; ligne < table.recordCount();) {
+                table.moveTo(ligne);
+                if (table.value(QStringLiteral("Interet")).toInt() % 3 == 0) {
+                    table.remove();
+                    continue;
+                }
+                table.edit();
+                table.setValue(QStringLiteral("NomProduit"),
+                               table.text(QStringLiteral("NomProduit")) + QStringLiteral("x"));
+                table.post();
+                ++ligne;
+            }
+            add(QStringLiteral("g"), 7);
+            if (resetsPendant >= 0) {
+                EXPECT_EQ(resets.count(), resetsPendant);
+                EXPECT_EQ(changes.count(), 0);
+                EXPECT_EQ(box.text(), QStringLiteral("f1"));
+            } else {
+                EXPECT_GT(resets.count(), 1);
+            }
+        }
+        if (retenus) {
+            EXPECT_EQ(resets.count(), 1);
+        }
+        EXPECT_EQ(box.text(), QStringLiteral("g"));
+        QStringList noms;
+        for (int ligne = 0; ligne < model.rowCount(); ++ligne)
+            noms << model.data(model.index(ligne, 0)).toString();
+        EXPECT_EQ(noms, strings({"f1x", "f2x", "f4x", "f5x", "g"}));
+    }
+}
+
+// Retenues imbriquées ou sur plusieurs tables : seule la dernière à finir rafraîchit, et une
+// boucle interrompue par une erreur rafraîchit aussi ; sans changement, rien n'est envoyé.
+TEST_F(MoteurDeTables, SignauxRetenusImbriquesPlusieursTablesEtErreur)
+{
+    add(QStringLiteral("a"), 1);
+    Table autre(QStringLiteral("tables/autre"));
+    autre.createTable({{QStringLiteral("Nom"), FieldType::String, 10}}, {});
+    autre.open();
+    QSignalSpy resets(&table, &Table::rowsReset);
+    QSignalSpy courants(&table, &Table::currentChanged);
+    QSignalSpy resetsAutre(&autre, &Table::rowsReset);
+    {
+        Table::SignalHold deux{&table, &autre};
+        {
+            Table::SignalHold dedans(table);
+            add(QStringLiteral("b"), 2);
+        }
+        EXPECT_EQ(resets.count() + courants.count(), 0);
+        autre.append();
+        autre.setValue(QStringLiteral("Nom"), QStringLiteral("x"));
+        autre.post();
+    }
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(courants.count(), 1);
+    EXPECT_EQ(resetsAutre.count(), 1);
+
+    {
+        Table::SignalHold rien(table);
+    }
+    EXPECT_EQ(resets.count() + courants.count(), 2);
+
+    try {
+        Table::SignalHold hold(table);
+        table.last();
+        add(QStringLiteral("a"), 3); // clé en double
+        FAIL() << "clé en double acceptée";
+    } catch (const EngineError&) {
+    }
+    EXPECT_EQ(courants.count(), 2);
+    EXPECT_EQ(resets.count(), 1);
+    table.cancel();
 }
 
 } // namespace
