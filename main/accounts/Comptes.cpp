@@ -100,6 +100,8 @@ bool SaisieComplete(const QStringList& textes)
 
 void renumeroteComptes(Table& comptes)
 {
+    // La liste des comptes ne se redessine qu'une fois, sur les numéros définitifs.
+    const Table::SignalHold retenus(comptes);
     if (comptes.state() == Table::State::Edit || comptes.state() == Table::State::Insert)
         comptes.post();
     const QString index = comptes.indexName();

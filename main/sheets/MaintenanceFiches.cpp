@@ -265,6 +265,7 @@ void AchevePurgeInterrompue(Catalogue::CatalogueTables& tables)
     }
     Table& fiches = tables.TableProduits;
     Table& archives = tables.TableArchives;
+    const Table::SignalHold retenus{&fiches, &archives};
     ouvreSiFermee(fiches);
     ouvreSiFermee(archives);
     const QList<FieldDef> champs = fiches.fields();
@@ -284,6 +285,9 @@ int PurgeFichesPerimees(Catalogue::CatalogueTables& tables, QDate aujourdhui,
                         std::function<void(int fait, int total)> progression)
 {
     Table& fiches = tables.TableProduits;
+    // Fiches, visuels et archives sont montrés pendant la purge : ils se redessinent à la fin.
+    const Table::SignalHold retenus{&fiches, &tables.TableVisuels, &tables.TableArchives,
+                                    &tables.TableProduits2, &tables.TableVisuels2};
     for (Table* t :
          {&tables.TableProduits2, &tables.TableVisuels2, &tables.TableArchives, &tables.TableVisuels})
         ouvreSiFermee(*t);

@@ -4,6 +4,7 @@
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/Sauvegarde.h"
+#include "main/shell/SqliteSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,9 +88,13 @@ void FermetureDiscrete(Catalogue::CatalogueTables& t, const QString& cheminKalvo
         const QString nouvelle = cible + QStringLiteral(".nouveau");
         QDir().mkpath(dossierSauvetables);
         QFile::remove(nouvelle);
-        if (QFile::copy(cheminKalvo + QStringLiteral("/tables/memoire.db"), nouvelle)) {
-            QFile::remove(cible);
-            QFile::rename(nouvelle, cible);
+        try {
+            sqlitesupport::copieTable(cheminKalvo + QStringLiteral("/tables/memoire.db"), nouvelle);
+        } catch (const EngineError&) {
+            QFile::remove(nouvelle);
+            throw;
         }
+        QFile::remove(cible);
+        QFile::rename(nouvelle, cible);
     });
 }

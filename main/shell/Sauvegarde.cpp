@@ -8,9 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <filesystem>
-#include <sqlite3.h>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -51,38 +49,6 @@ bool estJournalDeTable(const QString& nom)
             return estTable(nom.left(nom.size() - suffixe.size()));
     }
     return false;
-}
-
-// Copie d'une table par l'API de sauvegarde de SQLite : lue sous verrou partagé, elle
-// n'est jamais prise au milieu d'une écriture, même ouverte ailleurs. Rend le message
-// d'erreur, vide en cas de succès.
-QString copieTable(const QString& source, const QString& cible)
-{
-    sqlite3* lecture = nullptr;
-    sqlite3* ecriture = nullptr;
-    const auto fermeture = qScopeGuard([&] {
-        sqlite3_close(lecture);
-        sqlite3_close(ecriture);
-    });
-    int rc = sqlite3_open_v2(source.toUtf8().constData(), &lecture, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK)
-        return QString::fromUtf8(sqlite3_errstr(rc));
-    rc = sqlite3_open_v2(cible.toUtf8().constData(), &ecriture, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                         nullptr);
-    if (rc != SQLITE_OK)
-        return QString::fromUtf8(sqlite3_errstr(rc));
-    sqlite3_backup* copie = sqlite3_backup_init(ecriture, "main", lecture, "main");
-    if (!copie)
-        return QString::fromUtf8(sqlite3_errmsg(ecriture));
-    // Une écriture en cours ailleurs tient le fichier un instant : on attend qu'elle finisse.
-    int attentes = 0;
-    do {
-        rc = sqlite3_backup_step(copie, -1);
-        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++attentes <= 200)
-            sqlite3_sleep(50);
-    } while (rc == SQLITE_OK || ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && attentes <= 200));
-    sqlite3_backup_finish(copie);
-    return rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errstr(rc));
 }
 
 void supprimeArbre(const fs::path& dossier)
@@ -274,7 +240,12 @@ void Sauvegarde::SauvegardeTables(const Progression& progression) const
         const QString de = source + QLatin1Char('/') + nom;
         const QString vers = nouveau + QLatin1Char('/') + nom;
         if (estTable(nom)) {
-            const QString erreur = copieTable(de, vers);
+            QString erreur;
+            try {
+                sqlitesupport::copieTable(de, vers);
+            } catch (const EngineError& e) {
+                erreur = e.message();
+            }
             if (!erreur.isEmpty() && raisonEndommagement(de).isEmpty())
                 echec(nom + QStringLiteral(" : ") + erreur);
             if (!erreur.isEmpty() || !raisonEndommagement(vers).isEmpty())
@@ -319,10 +290,11 @@ bool Sauvegarde::RemplaceFichierTable(const QString& fichierTable, const QString
     const QString provisoire =
         table.absolutePath() + QStringLiteral("/.") + table.fileName() + QStringLiteral(".restauration");
     QFile::remove(provisoire);
-    const QString erreur = copieTable(modele, provisoire);
-    if (!erreur.isEmpty()) {
+    try {
+        sqlitesupport::copieTable(modele, provisoire);
+    } catch (const EngineError& e) {
         QFile::remove(provisoire);
-        throw SauvegardeError(table.fileName() + QStringLiteral(" : ") + erreur);
+        throw SauvegardeError(table.fileName() + QStringLiteral(" : ") + e.message());
     }
     // La table est fermée : un journal resté là serait rejoué sur le fichier remplacé.
     for (const QLatin1String suffixe :

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QDate>
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 namespace sqlitesupport {
@@ -202,6 +203,39 @@ sqlite3* openConnection(const QString& path, OpenMode mode)
     sqlite3_create_function(db, kUpperFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, upperFunction,
                             nullptr, nullptr);
     return db;
+}
+
+void copieTable(const QString& source, const QString& cible)
+{
+    sqlite3* lecture = nullptr;
+    sqlite3* ecriture = nullptr;
+    const auto fermeture = qScopeGuard([&] {
+        sqlite3_close(lecture);
+        sqlite3_close(ecriture);
+    });
+    const auto echec = [](int rc) {
+        return EngineError(messageMoteur(rc, QString::fromUtf8(sqlite3_errstr(rc))));
+    };
+    int rc = sqlite3_open_v2(source.toUtf8().constData(), &lecture, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK)
+        throw echec(rc);
+    rc = sqlite3_open_v2(cible.toUtf8().constData(), &ecriture, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                         nullptr);
+    if (rc != SQLITE_OK)
+        throw echec(rc);
+    sqlite3_backup* copie = sqlite3_backup_init(ecriture, "main", lecture, "main");
+    if (!copie)
+        throw engineError(ecriture);
+    // Une écriture en cours ailleurs tient le fichier un instant : on attend qu'elle finisse.
+    int attentes = 0;
+    do {
+        rc = sqlite3_backup_step(copie, -1);
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++attentes <= 200)
+            sqlite3_sleep(50);
+    } while (rc == SQLITE_OK || ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && attentes <= 200));
+    sqlite3_backup_finish(copie);
+    if (rc != SQLITE_DONE)
+        throw echec(rc);
 }
 
 void finalizeStatements(StatementCache& cache)

@@ -35,6 +35,11 @@ QString messageMoteur(int codeEtendu, const QString& texteTechnique);
 int compareCaseInsensitive(const char* a, int na, const char* b, int nb);
 
 sqlite3* openConnection(const QString& path, OpenMode mode);
+
+// Copie le fichier de table `source` dans `cible`, créé ou remplacé, par l'API de sauvegarde de
+// SQLite : la lecture se fait sous verrou partagé, si bien qu'une copie prise pendant qu'un autre
+// programme écrit ne contient que des transactions validées. Lève EngineError.
+void copieTable(const QString& source, const QString& cible);
 void finalizeStatements(StatementCache& cache);
 void closeConnection(sqlite3* db, StatementCache& cache);
 

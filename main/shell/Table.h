@@ -12,12 +12,14 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringBuilder>
 #include <QStringList>
 #include <QVariant>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -164,6 +166,20 @@ public:
         bool m_done = false;
     };
 
+    // Tant qu'il existe, les tables retiennent rowsReset et currentChanged : une boucle sur une
+    // table liée à des contrôles visibles ne les fait pas se redessiner à chaque ligne. Le
+    // dernier qui se termine sur une table envoie un seul rafraîchissement, si elle a changé.
+    class SignalHold
+    {
+    public:
+        explicit SignalHold(Table& table);
+        explicit SignalHold(std::initializer_list<Table*> tables);
+        ~SignalHold();
+        Q_DISABLE_COPY_MOVE(SignalHold)
+    private:
+        QList<QPointer<Table>> m_tables;
+    };
+
 signals:
     // L'ensemble des lignes a changé (ouverture, fermeture, ordre, filtre, ajout, suppression).
     void rowsReset();
@@ -171,6 +187,10 @@ signals:
     void currentChanged();
 
 private:
+    // Émission des signaux, sauf pendant un SignalHold qui les retient.
+    void signalRowsReset();
+    void signalCurrentChanged();
+    void releaseSignals();
     void requireOpen() const;
     void requireWritable() const;
     void checkBrowseMode();
@@ -229,4 +249,8 @@ private:
     bool m_modified = false;
     int m_transactionDepth = 0;
     bool m_pendingReset = false;
+
+    int m_signalHolds = 0;
+    bool m_heldRowsReset = false;
+    bool m_heldCurrentChanged = false;
 };

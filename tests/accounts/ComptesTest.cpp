@@ -1,11 +1,13 @@
 #include "main/accounts/Comptes.h"
 
 #include "main/shell/CatalogueTables.h"
+#include "main/shell/TableModel.h"
 #include "support/AjoutEnregistrement.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -199,6 +201,31 @@ TEST_F(ComptesTablesTest, RenumeroterLesComptesGeres)
     const QList<L> ocasAttendu = {L{QStringLiteral("X"), 4, QVariant()},
                                   L{QStringLiteral("Y"), 7, QVariant()}};
     EXPECT_EQ(contenu(ocas), ocasAttendu);
+}
+
+// La liste des comptes liée à la table ne se redessine qu'une fois, sur les numéros définitifs,
+// et non à chacun des passages de la renumérotation.
+TEST_F(ComptesTablesTest, RenumeroterRafraichitLaListeLieeUneSeuleFois)
+{
+    Table& geres = tables->TableComptes;
+    for (int numero : {9, 2, 5, 7})
+        ajoute(geres, numero, QStringLiteral("N%1").arg(numero));
+    DataSource source(&geres);
+    TableModel liste(source);
+    ASSERT_EQ(liste.rowCount(), 4);
+    const int colonne = geres.fieldIndex(QStringLiteral("Numero"));
+    EXPECT_EQ(liste.data(liste.index(3, colonne)).toString(), QStringLiteral("9"));
+    QSignalSpy resets(&liste, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&liste, &QAbstractItemModel::dataChanged);
+
+    Comptes::renumeroteComptes(geres);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(changes.count(), 0);
+    QStringList numeros;
+    for (int ligne = 0; ligne < liste.rowCount(); ++ligne)
+        numeros << liste.data(liste.index(ligne, colonne)).toString();
+    EXPECT_EQ(numeros, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                    QStringLiteral("4")}));
 }
 
 TEST_F(ComptesTablesTest, RenumeroterAvecNumeroVideEtCompteEnEdition)

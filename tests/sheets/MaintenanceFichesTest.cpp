@@ -3,6 +3,7 @@
 #include "main/sheets/ValeursFiche.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/SqliteSupport.h"
+#include "main/shell/TableModel.h"
 #include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
 #include "support/TablesDeTest.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QSignalSpy>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -255,6 +257,42 @@ TEST(MaintenanceFiches, PurgeDeTroisFichesPerimees)
     EXPECT_TRUE(r.fiche && r.visuel);
     EXPECT_EQ(noms(c.t().TableProduits), strings({"B du jour", "D sans date", "F à venir", "G périmée"}));
     EXPECT_EQ(Fiches::VisuelFicheCourante(c.t()), "image G");
+}
+
+// Pendant la purge, la liste des fiches et les boîtes liées gardent ce qu'elles montraient ; elles
+// se relisent une fois, à la fin, sur les fiches restantes.
+TEST(MaintenanceFiches, PurgeRafraichitListeEtBoiteLieesUneSeuleFois)
+{
+    CatalogueDeTest c;
+    for (int i = 0; i < 8; ++i)
+        c.ajouteFiche(QStringLiteral("Fiche %1").arg(i), kAujourdhui.addDays(i % 2 == 0 ? -1 : 1),
+                      QString::number(i));
+    Table& fiches = c.t().TableProduits;
+    DataSource source(&fiches);
+    TableModel liste(source);
+    fiches.first();
+    ASSERT_EQ(liste.rowCount(), 8);
+    QSignalSpy resets(&liste, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&liste, &QAbstractItemModel::dataChanged);
+    // Les boîtes liées se relisent sur ce signal de la source.
+    QSignalSpy courants(&source, &DataSource::currentChanged);
+
+    QList<int> signauxPendant;
+    EXPECT_EQ(Fiches::PurgeFichesPerimees(c.t(), kAujourdhui,
+                                          [&](int, int) {
+                                              signauxPendant
+                                                  << int(resets.count() + changes.count() + courants.count());
+                                          }),
+              4);
+    EXPECT_EQ(signauxPendant, QList<int>(8, 0));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(courants.count(), 1);
+    QStringList montrees;
+    for (int ligne = 0; ligne < liste.rowCount(); ++ligne)
+        montrees
+            << liste.data(liste.index(ligne, fiches.fieldIndex(QStringLiteral("NomProduit")))).toString();
+    EXPECT_EQ(montrees, strings({"Fiche 1", "Fiche 3", "Fiche 5", "Fiche 7"}));
+    EXPECT_FALSE(fiches.text(QStringLiteral("NomProduit")).isEmpty());
 }
 
 TEST(MaintenanceFiches, PurgeCompteTroisEtSuitLOrdreCourant)

@@ -7,7 +7,9 @@
 #include "support/TestText.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -423,6 +425,49 @@ TEST(FichiersDeTables, FichiersAbimesVerrouillesOuIncompletsEchouentClairementSa
     sqlite3_close(other);
     t.post(); // le verrou levé, la même saisie passe
     EXPECT_EQ(t.recordCount(), 1);
+}
+
+// Retenues imbriquées ou sur plusieurs tables : seule la dernière à finir rafraîchit, et une
+// boucle interrompue par une erreur rafraîchit aussi ; sans changement, rien n'est envoyé.
+TEST_F(MoteurDeTables, SignauxRetenusImbriquesPlusieursTablesEtErreur)
+{
+    add(QStringLiteral("a"), 1);
+    Table autre(QStringLiteral("tables/autre"));
+    autre.createTable({{QStringLiteral("Nom"), FieldType::String, 10}}, {});
+    autre.open();
+    QSignalSpy resets(&table, &Table::rowsReset);
+    QSignalSpy courants(&table, &Table::currentChanged);
+    QSignalSpy resetsAutre(&autre, &Table::rowsReset);
+    {
+        Table::SignalHold deux{&table, &autre};
+        {
+            Table::SignalHold dedans(table);
+            add(QStringLiteral("b"), 2);
+        }
+        EXPECT_EQ(resets.count() + courants.count(), 0);
+        autre.append();
+        autre.setValue(QStringLiteral("Nom"), QStringLiteral("x"));
+        autre.post();
+    }
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(courants.count(), 1);
+    EXPECT_EQ(resetsAutre.count(), 1);
+
+    {
+        Table::SignalHold rien(table);
+    }
+    EXPECT_EQ(resets.count() + courants.count(), 2);
+
+    try {
+        Table::SignalHold hold(table);
+        table.last();
+        add(QStringLiteral("a"), 3); // clé en double
+        FAIL() << "clé en double acceptée";
+    } catch (const EngineError&) {
+    }
+    EXPECT_EQ(courants.count(), 2);
+    EXPECT_EQ(resets.count(), 1);
+    table.cancel();
 }
 
 } // namespace

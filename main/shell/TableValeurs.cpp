@@ -1,0 +1,394 @@
+#include "main/shell/FilterExpression.h"
+#include "main/shell/SqliteSupport.h"
+#include "main/shell/Table.h"
+
+#include <QLocale>
+#include <QSet>
+#include <limits>
+#include <sqlite3.h>
+
+using namespace sqlitesupport;
+
+namespace {
+
+QString displayNumber(double v)
+{
+    return QLocale(QLocale::French, QLocale::France).toString(v, 'f', 2);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ champs
+
+int Table::fieldIndex(const QString& field) const
+{
+    return m_columnByName.value(field.toLower(), -1);
+}
+
+int Table::fieldCount() const
+{
+    return int(m_columns.size());
+}
+
+int Table::columnOf(const QString& field) const
+{
+    requireOpen();
+    const int col = fieldIndex(field);
+    if (col < 0)
+        throw EngineError(
+            QStringLiteral("Champ « %1 » introuvable dans la table « %2 »").arg(field, filePath()));
+    return col;
+}
+
+void Table::loadCurrent() const
+{
+    // Après une copie groupée ou un ajout, l'enregistrement courant est celui des lignes relues,
+    // et son contenu a pu changer.
+    if (m_rowsStale && m_state == State::Browse) {
+        ensureRows();
+        m_bufferLoaded = false;
+    }
+    if (m_bufferLoaded)
+        return;
+    m_buffer = m_currentRowid < 0 ? QVariantList(m_columns.size()) : readRecord(m_currentRowid);
+    m_bufferLoaded = true;
+}
+
+QVariantList Table::readRecord(qint64 rowid) const
+{
+    QVariantList record(m_columns.size());
+    try {
+        Statement& st = cached(QStringLiteral("SELECT * FROM donnees WHERE rowid = ?1"));
+        st.bind({rowid});
+        if (st.step()) {
+            for (int i = 0; i < m_columns.size(); ++i)
+                record[i] = st.value(i, m_columns[i].type);
+        }
+        st.reset();
+    } catch (const EngineError& e) {
+        throw EngineError(
+            QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
+    }
+    return record;
+}
+
+QVariant Table::value(const QString& field) const
+{
+    const int col = columnOf(field);
+    loadCurrent();
+    return m_buffer[col];
+}
+
+QString Table::text(const QString& field) const
+{
+    const int col = columnOf(field);
+    return formatValue(col, value(field));
+}
+
+QString Table::formatValue(int column, const QVariant& v) const
+{
+    if (v.isNull())
+        return {};
+    switch (m_columns[column].type) {
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::Currency:
+        return displayNumber(v.toDouble());
+    case FieldType::Graphic:
+        return {};
+    default:
+        return v.toString();
+    }
+}
+
+QVariantList Table::recordAt(int row) const
+{
+    requireOpen();
+    ensureRows();
+    if (row < 0 || row >= int(m_rows.size()))
+        return QVariantList(m_columns.size());
+    if (row == m_pos && m_state == State::Edit) {
+        loadCurrent();
+        return m_buffer;
+    }
+    return readRecord(m_rows[size_t(row)]);
+}
+
+QVariant Table::valueAt(int row, int column) const
+{
+    return recordAt(row).value(column);
+}
+
+QVariant Table::convertIn(int column, const QVariant& value) const
+{
+    const FieldDef& def = m_columns[column];
+    if (value.isNull())
+        return {};
+    const QLocale fr(QLocale::French, QLocale::France);
+    auto bad = [&]() {
+        return EngineError(QStringLiteral("« %1 » n'est pas une valeur valide pour le champ « %2 »")
+                               .arg(value.toString(), def.name));
+    };
+    switch (def.type) {
+    case FieldType::String: {
+        const QString s = value.toString();
+        if (s.isEmpty())
+            return {};
+        return def.size > 0 ? s.left(def.size) : s;
+    }
+    case FieldType::Memo: {
+        const QString s = value.toString();
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    }
+    case FieldType::Integer:
+    case FieldType::AutoIncrement: {
+        if (value.typeId() == QMetaType::QString) {
+            const QString s = value.toString().trimmed();
+            if (s.isEmpty())
+                return {};
+            bool ok = false;
+            const int n = fr.toInt(s, &ok);
+            if (!ok)
+                throw bad();
+            return n;
+        }
+        bool ok = false;
+        const qlonglong n = value.toLongLong(&ok);
+        if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            throw bad();
+        return int(n);
+    }
+    case FieldType::Currency: {
+        if (value.typeId() == QMetaType::QString) {
+            const QString s = value.toString().trimmed();
+            if (s.isEmpty())
+                return {};
+            bool ok = false;
+            double d = fr.toDouble(s, &ok);
+            if (!ok)
+                d = QLocale::c().toDouble(s, &ok);
+            if (!ok)
+                throw bad();
+            return d;
+        }
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (!ok)
+            throw bad();
+        return d;
+    }
+    case FieldType::Date: {
+        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+            return value.toDate();
+        const QString s = value.toString().trimmed();
+        if (s.isEmpty())
+            return {};
+        const QDate d = FilterExpression::parseDate(s);
+        if (!d.isValid())
+            throw bad();
+        return d;
+    }
+    case FieldType::Graphic: {
+        const QByteArray bytes = value.toByteArray();
+        return bytes.isEmpty() ? QVariant() : QVariant(bytes);
+    }
+    }
+    return value;
+}
+
+void Table::setValue(const QString& field, const QVariant& value)
+{
+    const int col = columnOf(field);
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw EngineError(
+            QStringLiteral("La table « %1 » n'est pas en mode édition ou insertion").arg(filePath()));
+    if (col == m_autoIncColumn)
+        throw EngineError(
+            QStringLiteral("Le champ « %1 » ne peut pas être modifié").arg(m_columns[col].name));
+    loadCurrent();
+    m_buffer[col] = convertIn(col, value);
+    m_changed[col] = true;
+    m_modified = true;
+    signalCurrentChanged();
+}
+
+void Table::clearValue(const QString& field)
+{
+    setValue(field, QVariant());
+}
+
+// ----------------------------------------------------------------- édition
+
+void Table::requireWritable() const
+{
+    requireOpen();
+    if (m_readOnly)
+        throw EngineError(QStringLiteral("La table « %1 » est en lecture seule").arg(filePath()));
+}
+
+void Table::startInsert()
+{
+    requireWritable();
+    checkBrowseMode();
+    m_buffer = QVariantList(m_columns.size());
+    m_bufferLoaded = true;
+    m_changed = QList<bool>(m_columns.size(), false);
+    m_modified = false;
+    m_state = State::Insert;
+    signalCurrentChanged();
+}
+
+void Table::insert()
+{
+    startInsert();
+}
+
+void Table::append()
+{
+    startInsert();
+}
+
+void Table::edit()
+{
+    requireWritable();
+    if (m_state == State::Edit || m_state == State::Insert)
+        return;
+    ensureRows();
+    if (m_rows.empty()) {
+        startInsert();
+        return;
+    }
+    loadCurrent();
+    m_changed = QList<bool>(m_columns.size(), false);
+    m_modified = false;
+    m_state = State::Edit;
+    signalCurrentChanged();
+}
+
+void Table::post()
+{
+    requireOpen();
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw EngineError(
+            QStringLiteral("La table « %1 » n'est pas en mode édition ou insertion").arg(filePath()));
+    QStringList names;
+    QVariantList params;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!m_changed[i])
+            continue;
+        names << quoteIdentifier(m_columns[i].name);
+        params << m_buffer[i];
+    }
+    try {
+        if (m_state == State::Insert) {
+            QStringList marks;
+            for (int i = 1; i <= params.size(); ++i)
+                marks << QStringLiteral("?%1").arg(i);
+            Statement& st = cached(names.isEmpty() ? QStringLiteral("INSERT INTO donnees DEFAULT VALUES")
+                                                   : QStringLiteral("INSERT INTO donnees (%1) VALUES (%2)")
+                                                         .arg(names.join(QStringLiteral(", ")),
+                                                              marks.join(QStringLiteral(", "))));
+            st.bind(params);
+            st.step();
+            st.reset();
+            m_currentRowid = sqlite3_last_insert_rowid(m_db);
+            m_bof = m_eof = false;
+            m_state = State::Browse;
+            m_modified = false;
+            m_bufferLoaded = false;
+            invalidateRows();
+        } else {
+            if (!names.isEmpty()) {
+                QStringList sets;
+                for (int i = 0; i < names.size(); ++i)
+                    sets << QStringLiteral("%1 = ?%2").arg(names[i]).arg(i + 1);
+                params << m_currentRowid;
+                Statement& st = cached(QStringLiteral("UPDATE donnees SET %1 WHERE rowid = ?%2")
+                                           .arg(sets.join(QStringLiteral(", ")))
+                                           .arg(params.size()));
+                st.bind(params);
+                st.step();
+                st.reset();
+            }
+            const bool reorder = affectsRows();
+            m_state = State::Browse;
+            m_modified = false;
+            m_bufferLoaded = false;
+            if (reorder)
+                invalidateRows();
+        }
+    } catch (const EngineError& e) {
+        throw EngineError(
+            QStringLiteral("Enregistrement refusé dans « %1 » : %2").arg(filePath(), e.message()));
+    }
+    signalCurrentChanged();
+}
+
+// Une modification qui touche l'ordre, le filtre ou la recherche oblige à relire les lignes.
+bool Table::affectsRows() const
+{
+    QSet<QString> watched;
+    const IndexDef* idx =
+        m_indexName.isEmpty()
+            ? (!m_indexes.isEmpty() && m_indexes.first().primary ? &m_indexes.first() : nullptr)
+            : findIndex(m_indexName);
+    if (idx)
+        for (const QString& f : idx->fields)
+            watched.insert(f.toLower());
+    if (m_filtered && m_filterTerms)
+        for (const FilterTerm& t : *m_filterTerms)
+            watched.insert(t.field.name.toLower());
+    if (m_filtered && !m_filterTerms && !m_filter.trimmed().isEmpty())
+        return true;
+    if (!m_searchField.isEmpty())
+        watched.insert(m_searchField.toLower());
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_changed[i] && watched.contains(m_columns[i].name.toLower()))
+            return true;
+    return false;
+}
+
+void Table::cancel()
+{
+    requireOpen();
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    m_state = State::Browse;
+    m_modified = false;
+    m_bufferLoaded = false;
+    signalCurrentChanged();
+}
+
+void Table::remove()
+{
+    requireWritable();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == State::Edit)
+        cancel();
+    ensureRows();
+    if (m_pos < 0)
+        throw EngineError(QStringLiteral("Aucun enregistrement à supprimer dans « %1 »").arg(filePath()));
+    try {
+        Statement& st = cached(QStringLiteral("DELETE FROM donnees WHERE rowid = ?1"));
+        st.bind({m_currentRowid});
+        st.step();
+        st.reset();
+    } catch (const EngineError& e) {
+        throw EngineError(
+            QStringLiteral("Suppression refusée dans « %1 » : %2").arg(filePath(), e.message()));
+    }
+    m_rows.erase(m_rows.begin() + m_pos);
+    if (m_pos >= int(m_rows.size()))
+        m_pos = int(m_rows.size()) - 1;
+    m_eof = m_rows.empty();
+    m_currentRowid = m_pos < 0 ? -1 : m_rows[size_t(m_pos)];
+    m_bufferLoaded = false;
+    if (m_transactionDepth > 0)
+        m_pendingReset = true;
+    else
+        signalRowsReset();
+    signalCurrentChanged();
+}
