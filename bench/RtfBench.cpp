@@ -40,7 +40,7 @@ const QByteArray& rtfUnMega()
             curseur.insertText(
                 QStringLiteral("pour l'offre n° %1 « satisfait ou remboursé » à 100 %.").arg(i), couleur);
             if (i % 200 == 199)
-                rtf = EcritRtf(document);
+                rtf = Courriers::EcritRtf(document);
         }
         return rtf;
     }();
@@ -76,9 +76,9 @@ BENCHMARK(OuvrirEtAfficher1Mo)->Unit(benchmark::kMillisecond);
 void Enregistrer1Mo(benchmark::State& state)
 {
     QTextDocument document;
-    LitRtf(rtfUnMega(), document);
+    Courriers::LitRtf(rtfUnMega(), document);
     for (auto _ : state)
-        benchmark::DoNotOptimize(EcritRtf(document));
+        benchmark::DoNotOptimize(Courriers::EcritRtf(document));
 }
 BENCHMARK(Enregistrer1Mo)->Unit(benchmark::kMillisecond);
 
@@ -158,17 +158,17 @@ void EnregistrerListeAPuces(benchmark::State& state)
     const int n = int(state.range(0));
     QTextDocument puces;
     QTextDocument plancher;
-    LitRtf(rtfParagraphes(n, true), puces);
-    LitRtf(rtfParagraphes(n, false), plancher);
+    Courriers::LitRtf(rtfParagraphes(n, true), puces);
+    Courriers::LitRtf(rtfParagraphes(n, false), plancher);
     double tempsPuces = 0;
     double tempsPlancher = 0;
     for (auto _ : state) {
         QElapsedTimer chrono;
         chrono.start();
-        benchmark::DoNotOptimize(EcritRtf(puces));
+        benchmark::DoNotOptimize(Courriers::EcritRtf(puces));
         const double t = chrono.nsecsElapsed() / 1e9;
         chrono.restart();
-        benchmark::DoNotOptimize(EcritRtf(plancher));
+        benchmark::DoNotOptimize(Courriers::EcritRtf(plancher));
         const double p = chrono.nsecsElapsed() / 1e9;
         state.SetIterationTime(t);
         tempsPuces += t;

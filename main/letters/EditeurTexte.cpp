@@ -83,7 +83,7 @@ QString echecLecture(const QString& chemin)
 bool ecritRtf(const QString& chemin, const QTextDocument& document)
 {
     QSaveFile f(chemin);
-    return f.open(QIODevice::WriteOnly) && f.write(EcritRtf(document)) >= 0 && f.commit();
+    return f.open(QIODevice::WriteOnly) && f.write(Courriers::EcritRtf(document)) >= 0 && f.commit();
 }
 
 } // namespace
@@ -118,7 +118,7 @@ QMimeData* TJustifyRichEdit::createMimeDataFromSelection() const
     QTextDocument selection;
     selection.setDefaultFont(document()->defaultFont());
     QTextCursor(&selection).insertFragment(textCursor().selection());
-    const QByteArray rtf = EcritRtf(selection);
+    const QByteArray rtf = Courriers::EcritRtf(selection);
     donnees->setData(kTypeKalvo, rtf);
     donnees->setData(QStringLiteral("text/rtf"), rtf);
     return donnees;
@@ -129,8 +129,8 @@ void TJustifyRichEdit::insertFromMimeData(const QMimeData* source)
     if (source->hasFormat(kTypeKalvo)) {
         QTextDocument lu;
         try {
-            if (LitRtf(source->data(kTypeKalvo), lu)) {
-                PrepareTexteCache(*document());
+            if (Courriers::LitRtf(source->data(kTypeKalvo), lu)) {
+                Courriers::PrepareTexteCache(*document());
                 QTextCursor curseur = textCursor();
                 curseur.beginEditBlock();
                 curseur.insertFragment(QTextDocumentFragment(&lu));
@@ -138,7 +138,7 @@ void TJustifyRichEdit::insertFromMimeData(const QMimeData* source)
                 ensureCursorVisible();
                 return;
             }
-        } catch (const ErreurRtf&) {
+        } catch (const Courriers::ErreurRtf&) {
         }
     }
     QTextEdit::insertFromMimeData(source);
@@ -412,7 +412,7 @@ void EditeurTexte::suitPoliceDuCurseur()
 {
     const QTextCharFormat format = m_texte->currentCharFormat();
     const QTextDocument& document = *m_texte->document();
-    montrePolice(TailleEcrite(format, document), FamilleEcrite(format, document));
+    montrePolice(Courriers::TailleEcrite(format, document), Courriers::FamilleEcrite(format, document));
 }
 
 void EditeurTexte::appliqueFormat(const QTextCharFormat& format)
@@ -432,12 +432,12 @@ bool EditeurTexte::chargeFichier(const QString& chemin)
     auto document = std::make_unique<QTextDocument>();
     document->setDefaultFont(m_texte->document()->defaultFont());
     try {
-        if (!LitRtf(octets, *document)) {
+        if (!Courriers::LitRtf(octets, *document)) {
             dialogues().erreur(
                 QStringLiteral("Ce document RTF est incomplet ou abîmé : il n'a pas été ouvert."));
             return false;
         }
-    } catch (const ErreurRtf& e) {
+    } catch (const Courriers::ErreurRtf& e) {
         dialogues().erreur(e.message());
         return false;
     }

@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <map>
 
+namespace Courriers {
+
 namespace {
 
 constexpr int kPages[] = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
@@ -76,3 +78,5 @@ int PageDeCode::octet(char16_t caractere) const
     }
     return -1;
 }
+
+} // namespace Courriers

@@ -3,6 +3,8 @@
 
 #include <array>
 
+namespace Courriers {
+
 class PageDeCode
 {
 public:
@@ -21,3 +23,5 @@ private:
 
     std::array<char16_t, 128> m_moitieHaute{};
 };
+
+} // namespace Courriers

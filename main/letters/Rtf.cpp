@@ -29,6 +29,8 @@ public:
 
 } // namespace
 
+namespace Courriers {
+
 namespace rtf {
 
 bool estPuce(QTextListFormat::Style style)
@@ -82,5 +84,7 @@ qreal TailleEcrite(const QTextCharFormat& format, const QTextDocument& document)
 {
     return format.fontPointSize() > 0 ? format.fontPointSize() : document.defaultFont().pointSizeF();
 }
+
+} // namespace Courriers
 
 #include "Rtf.moc"

@@ -15,6 +15,8 @@ class QTextCharFormat;
 class QTextCursor;
 class QTextDocument;
 
+namespace Courriers {
+
 // Les données ne sont pas du RTF ; l'appelant montre le message.
 class ErreurRtf : public ErreurMessage
 {
@@ -48,3 +50,5 @@ QString TexteCache(const QTextCharFormat& format);
 // du document.
 QString FamilleEcrite(const QTextCharFormat& format, const QTextDocument& document);
 qreal TailleEcrite(const QTextCharFormat& format, const QTextDocument& document);
+
+} // namespace Courriers

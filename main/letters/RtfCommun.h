@@ -8,6 +8,8 @@ class QString;
 class QTextCharFormat;
 class QTextCursor;
 
+namespace Courriers {
+
 namespace rtf {
 
 constexpr char16_t kSautDeLigne = 0x2028;
@@ -25,3 +27,5 @@ bool estPuce(QTextListFormat::Style style);
 void insereObjetCache(QTextCursor& curseur, const QString& texte, const QTextCharFormat& format);
 
 } // namespace rtf
+
+} // namespace Courriers

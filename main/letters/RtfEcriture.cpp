@@ -12,6 +12,8 @@
 #include <QTextList>
 #include <algorithm>
 
+namespace Courriers {
+
 using namespace rtf;
 
 namespace {
@@ -314,3 +316,5 @@ QByteArray EcritRtf(const QTextDocument& document)
     rtf += corps + "}\n";
     return rtf;
 }
+
+} // namespace Courriers

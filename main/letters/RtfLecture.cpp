@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+namespace Courriers {
+
 using namespace rtf;
 
 namespace {
@@ -917,3 +919,5 @@ bool LitRtf(const QByteArray& rtf, QTextDocument& document)
     document.setUndoRedoEnabled(annulation);
     return complet;
 }
+
+} // namespace Courriers

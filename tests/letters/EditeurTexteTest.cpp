@@ -54,7 +54,7 @@ QString relu(const QString& chemin)
     if (!QFile::exists(chemin))
         return QStringLiteral("<absent>");
     QTextDocument document;
-    LitRtf(contenu(chemin), document);
+    Courriers::LitRtf(contenu(chemin), document);
     return document.toPlainText();
 }
 
@@ -457,7 +457,7 @@ TEST(EditeurTexte, LesBoitesDePoliceMontrentLaPoliceDuTexteAuCurseur)
     zone->setFocus();
     QTest::keyClicks(zone, QStringLiteral("Bonjour"));
     QTextDocument relu;
-    LitRtf(EcritRtf(*zone->document()), relu);
+    Courriers::LitRtf(Courriers::EcritRtf(*zone->document()), relu);
     QTextCursor lu(&relu);
     lu.setPosition(2);
     EXPECT_EQ(lu.charFormat().fontFamilies().toStringList(), QStringList(QStringLiteral("Liberation Serif")));
@@ -495,7 +495,7 @@ std::pair<QString, QStringList> visibleEtCache(const QTextDocument& document)
     std::pair<QString, QStringList> resultat;
     for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
         for (auto it = bloc.begin(); !it.atEnd(); ++it) {
-            const QString cache = TexteCache(it.fragment().charFormat());
+            const QString cache = Courriers::TexteCache(it.fragment().charFormat());
             if (cache.isEmpty())
                 resultat.first += it.fragment().text();
             else
@@ -553,7 +553,7 @@ TEST(EditeurTexte, LeTexteCacheResteCacheEtSeReecrit)
     script.choisit(chemin);
     declenche(editeur, QStringLiteral("&Enregistrer sous"));
     QTextDocument relu;
-    LitRtf(contenu(chemin), relu);
+    Courriers::LitRtf(contenu(chemin), relu);
     EXPECT_EQ(visibleEtCache(relu),
               std::pair(QStringLiteral("MADAMEX, BONJOUR"), QStringList(QStringLiteral(" note 😀"))));
 }

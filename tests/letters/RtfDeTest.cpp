@@ -55,7 +55,7 @@ QString decrit(const QTextDocument& document)
                 derniere = attributs;
             }
             // Le texte caché se lit dans le format de son caractère objet.
-            const QString cache = TexteCache(fc);
+            const QString cache = Courriers::TexteCache(fc);
             sortie += cache.isEmpty() ? fragment.text() : QStringLiteral("[caché : %1]").arg(cache);
         }
         sortie += QLatin1Char('\n');

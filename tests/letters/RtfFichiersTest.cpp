@@ -126,7 +126,7 @@ void composeListes(QTextDocument& document)
     // Un format de paragraphe neuf sort le paragraphe de la liste.
     paragraphe(c, Qt::AlignLeft);
     c.insertText(QStringLiteral("Référence "), times);
-    InsereTexteCache(c, QStringLiteral("ODR-2026-42 🇫🇷"), times);
+    Courriers::InsereTexteCache(c, QStringLiteral("ODR-2026-42 🇫🇷"), times);
     c.insertText(QStringLiteral(" visible"), times);
 }
 
@@ -135,7 +135,7 @@ TEST(FichiersRtf, LettreEcriteParLibreOffice)
     QTextDocument attendu;
     composeLettre(attendu);
     QTextDocument lu;
-    LitRtf(fichierRtf("lettre-libreoffice.rtf"), lu);
+    Courriers::LitRtf(fichierRtf("lettre-libreoffice.rtf"), lu);
     EXPECT_EQ(decrit(lu).toStdString(), decrit(attendu).toStdString());
 }
 
@@ -155,10 +155,10 @@ TEST(FichiersRtf, NotreLettreRelueParLibreOffice)
     for (const auto& [compose, ecrit, reenregistre] : lettres) {
         QTextDocument lettre;
         compose(lettre);
-        EXPECT_EQ(EcritRtf(lettre).toStdString(), fichierRtf(ecrit).toStdString());
+        EXPECT_EQ(Courriers::EcritRtf(lettre).toStdString(), fichierRtf(ecrit).toStdString());
 
         QTextDocument relu;
-        LitRtf(fichierRtf(reenregistre), relu);
+        Courriers::LitRtf(fichierRtf(reenregistre), relu);
         EXPECT_EQ(decrit(relu).toStdString(), decrit(lettre).toStdString()) << reenregistre;
     }
 }

@@ -132,9 +132,9 @@ const CasAllerRetour kCas[] = {
          insere(c, QStringLiteral("Visible "));
          QTextCharFormat gras;
          gras.setFontWeight(QFont::Bold);
-         InsereTexteCache(c, QStringLiteral("réf. 12\\{x}\t😀"), gras);
+         Courriers::InsereTexteCache(c, QStringLiteral("réf. 12\\{x}\t😀"), gras);
          insere(c, QStringLiteral(" suite"));
-         InsereTexteCache(c, QStringLiteral("fin cachée"), QTextCharFormat());
+         Courriers::InsereTexteCache(c, QStringLiteral("fin cachée"), QTextCharFormat());
      }},
     {"hors_du_plan_de_base",
      [](QTextCursor& c) {
@@ -209,9 +209,9 @@ TEST_P(AllerRetour, AttributsConserves)
     QTextCursor curseur(&original);
     GetParam().construit(curseur);
 
-    const QByteArray rtf = EcritRtf(original);
+    const QByteArray rtf = Courriers::EcritRtf(original);
     QTextDocument relu;
-    LitRtf(rtf, relu);
+    Courriers::LitRtf(rtf, relu);
     EXPECT_EQ(decrit(relu).toStdString(), decrit(original).toStdString()) << rtf.toStdString();
 }
 
@@ -224,7 +224,7 @@ TEST(EcritureRtf, AccentsEnWindows1252EtUnicodeAuDela)
 {
     QTextDocument document;
     document.setPlainText(QStringLiteral("é€✓"));
-    const QByteArray rtf = EcritRtf(document);
+    const QByteArray rtf = Courriers::EcritRtf(document);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
     EXPECT_TRUE(rtf.contains("\\'e9\\'80\\u10003?")) << rtf.toStdString();
     for (const char octet : rtf) {
@@ -271,7 +271,7 @@ TEST(LectureRtf, CaracteresAuDelaDuPlanDeBase)
     };
     for (const auto& [rtf, texte] : cas) {
         QTextDocument document;
-        LitRtf(QByteArray(rtf), document);
+        Courriers::LitRtf(QByteArray(rtf), document);
         EXPECT_EQ(document.toPlainText(), texte) << rtf;
     }
 }
@@ -349,7 +349,7 @@ TEST(LectureRtf, ListesNumeroteesEtNiveaux)
     };
     for (const auto& [nom, rtf, attendu] : cas) {
         QTextDocument document;
-        LitRtf(rtf, document);
+        Courriers::LitRtf(rtf, document);
         QStringList lu;
         for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
             const QTextList* liste = bloc.textList();
@@ -372,14 +372,15 @@ TEST(LectureRtf, ListesNumeroteesEtNiveaux)
 TEST(LectureRtf, TexteCacheInvisibleEtGarde)
 {
     QTextDocument document;
-    LitRtf(QByteArrayLiteral(
-               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Avant{\\v  cach\\'e9 {\\b gras}\\v0 }apr\\'e8s"
-               "\\v  fin\\par}"),
-           document);
+    Courriers::LitRtf(
+        QByteArrayLiteral(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Avant{\\v  cach\\'e9 {\\b gras}\\v0 }apr\\'e8s"
+            "\\v  fin\\par}"),
+        document);
     QStringList caches;
     QString visible;
     for (auto it = document.firstBlock().begin(); !it.atEnd(); ++it) {
-        const QString cache = TexteCache(it.fragment().charFormat());
+        const QString cache = Courriers::TexteCache(it.fragment().charFormat());
         if (cache.isEmpty()) {
             visible += it.fragment().text();
         } else {
@@ -407,7 +408,7 @@ TEST(LectureRtf, TexteCacheInvisibleEtGarde)
     EXPECT_DOUBLE_EQ(largeur(document), largeur(temoin));
 
     QTextDocument relu;
-    LitRtf(EcritRtf(document), relu);
+    Courriers::LitRtf(Courriers::EcritRtf(document), relu);
     EXPECT_EQ(decrit(relu).toStdString(), decrit(document).toStdString());
 }
 
@@ -415,9 +416,10 @@ TEST(LectureRtf, SansTailleLeTexteEstEnDouzePoints)
 {
     QTextDocument document;
     document.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 9));
-    LitRtf(QByteArrayLiteral(
-               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}} d\\'e9faut {\\fs20 dix} {\\plain remis}\\par}"),
-           document);
+    Courriers::LitRtf(
+        QByteArrayLiteral(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}} d\\'e9faut {\\fs20 dix} {\\plain remis}\\par}"),
+        document);
     EXPECT_EQ(formatA(document, 0, 0).fontPointSize(), 12);
     EXPECT_EQ(formatA(document, 0, 8).fontPointSize(), 10);
     EXPECT_EQ(formatA(document, 0, 13).fontPointSize(), 12);
@@ -454,7 +456,7 @@ const QByteArray kFormeWord = QByteArrayLiteral(
 TEST(LectureRtf, FormeWordPad)
 {
     QTextDocument document;
-    LitRtf(kFormeWordPad, document);
+    Courriers::LitRtf(kFormeWordPad, document);
     EXPECT_EQ(textesDesBlocs(document),
               QStringList({QStringLiteral("Titre"), QStringLiteral("Café rouge italique"),
                            QStringLiteral("premier"), QStringLiteral("second"), QStringLiteral("Fin")}));
@@ -546,7 +548,7 @@ TEST(LectureRtf, LongueListeAPucesLueEtEcriteSansTravailQuadratique)
         }
         rtf += "\\pard Fin\\par}";
         DocumentCompteur document;
-        LitRtf(rtf, document);
+        Courriers::LitRtf(rtf, document);
         ASSERT_EQ(document.blockCount(), n + 1) << forme.nom;
         int bienLus = 0;
         for (QTextBlock bloc = document.begin(); bloc != document.lastBlock(); bloc = bloc.next()) {
@@ -561,10 +563,10 @@ TEST(LectureRtf, LongueListeAPucesLueEtEcriteSansTravailQuadratique)
         EXPECT_LT(document.travail, 100 * n) << forme.nom;
 
         // Écrite, la liste garde une seule entrée de la table des listes et se relit pareil.
-        const QByteArray ecrit = EcritRtf(document);
+        const QByteArray ecrit = Courriers::EcritRtf(document);
         EXPECT_EQ(ecrit.count("{\\listoverride\\"), 1) << forme.nom;
         DocumentCompteur relu;
-        LitRtf(ecrit, relu);
+        Courriers::LitRtf(ecrit, relu);
         EXPECT_EQ(decrit(relu).toStdString(), decrit(document).toStdString()) << forme.nom;
         EXPECT_LT(relu.travail, 100 * n) << forme.nom;
     }
@@ -581,7 +583,7 @@ TEST(LectureRtf, LongueListeNumeroteeNumeroteeDUnBoutALAutre)
     }
     rtf += "}";
     QTextDocument document;
-    LitRtf(rtf, document);
+    Courriers::LitRtf(rtf, document);
     ASSERT_EQ(document.blockCount(), 300);
     const QTextList* liste = document.firstBlock().textList();
     ASSERT_NE(liste, nullptr);
@@ -592,7 +594,7 @@ TEST(LectureRtf, LongueListeNumeroteeNumeroteeDUnBoutALAutre)
 TEST(LectureRtf, FormeWordAvecImagesChampsEtMotsInconnus)
 {
     QTextDocument document;
-    LitRtf(kFormeWord, document);
+    Courriers::LitRtf(kFormeWord, document);
     EXPECT_EQ(textesDesBlocs(document),
               QStringList({QStringLiteral("Avant après"), QStringLiteral("Voir le site ici"),
                            QStringLiteral("Texte — justifié"), QStringLiteral("Elément")}));
@@ -611,26 +613,28 @@ TEST(LectureRtf, FormeWordAvecImagesChampsEtMotsInconnus)
 TEST(LectureRtf, PagesDeCodeDuDocumentEtDesPolices)
 {
     QTextDocument document;
-    LitRtf(QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset0 Arial;}"
-                             "{\\f1\\fcharset204 Arial;}{\\f2\\fcharset161 Arial;}}"
-                             "\\f0 \\'b3\\'f3d\\'9f \\f1 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \\f2 \\'e1 "
-                             "\\f0 \\u8364?\\par}"),
-           document);
+    Courriers::LitRtf(
+        QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset0 Arial;}"
+                          "{\\f1\\fcharset204 Arial;}{\\f2\\fcharset161 Arial;}}"
+                          "\\f0 \\'b3\\'f3d\\'9f \\f1 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \\f2 \\'e1 "
+                          "\\f0 \\u8364?\\par}"),
+        document);
     EXPECT_EQ(document.toPlainText(), QStringLiteral("łódź Привет α €"));
 
     // Page inconnue ou multi-octets : lue comme Windows-1252, sans planter.
-    LitRtf(QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg932 caf\\'e9\\par}"), document);
+    Courriers::LitRtf(QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg932 caf\\'e9\\par}"), document);
     EXPECT_EQ(document.toPlainText(), QStringLiteral("café"));
 }
 
 TEST(LectureRtf, TableauxLusLigneParLigne)
 {
     QTextDocument document;
-    LitRtf(QByteArrayLiteral(
-               "{\\rtf1 Avant\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl Nom\\cell "
-               "Prix\\cell\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl Lait\\cell 1,20\\cell\\row"
-               "\\pard Fin\\par}"),
-           document);
+    Courriers::LitRtf(
+        QByteArrayLiteral(
+            "{\\rtf1 Avant\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl Nom\\cell "
+            "Prix\\cell\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl Lait\\cell 1,20\\cell\\row"
+            "\\pard Fin\\par}"),
+        document);
     EXPECT_EQ(textesDesBlocs(document), QStringList({QStringLiteral("Avant"), QStringLiteral("Nom\tPrix\t"),
                                                      QStringLiteral("Lait\t1,20\t"), QStringLiteral("Fin")}));
 }
@@ -642,9 +646,9 @@ TEST(LectureRtf, RefuseCeQuiNEstPasDuRtf)
         QTextDocument document;
         document.setPlainText(QStringLiteral("inchangé"));
         try {
-            LitRtf(donnees, document);
+            Courriers::LitRtf(donnees, document);
             ADD_FAILURE() << "accepté : " << donnees.toStdString();
-        } catch (const ErreurRtf& erreur) {
+        } catch (const Courriers::ErreurRtf& erreur) {
             EXPECT_EQ(erreur.message(), QStringLiteral("Ce fichier n'est pas un document RTF."));
         }
         EXPECT_EQ(document.toPlainText(), QStringLiteral("inchangé"));
@@ -655,9 +659,9 @@ TEST(LectureRtf, RefuseCeQuiNEstPasDuRtf)
 bool litSansPlanter(const QByteArray& donnees, QTextDocument& document)
 {
     try {
-        LitRtf(donnees, document);
+        Courriers::LitRtf(donnees, document);
         return true;
-    } catch (const ErreurRtf&) {
+    } catch (const Courriers::ErreurRtf&) {
         EXPECT_FALSE(donnees.startsWith("{\\rtf")) << donnees.toStdString();
         return false;
     }
@@ -671,7 +675,7 @@ QByteArray echantillonEcrit()
         cas.construit(c);
         c.insertBlock();
     }
-    return EcritRtf(document);
+    return Courriers::EcritRtf(document);
 }
 
 TEST(RobustesseRtf, ToutesLesTroncaturesDonnentUnDebutDuTexte)
@@ -679,7 +683,7 @@ TEST(RobustesseRtf, ToutesLesTroncaturesDonnentUnDebutDuTexte)
     for (const QByteArray& echantillon :
          {kFormeWord, kFormeWordPad, echantillonEcrit(), fichierRtf("lettre-libreoffice.rtf")}) {
         QTextDocument complet;
-        LitRtf(echantillon, complet);
+        Courriers::LitRtf(echantillon, complet);
         const QString texteComplet = complet.toRawText();
         for (qsizetype longueur = 0; longueur <= echantillon.size(); ++longueur) {
             QTextDocument document;

@@ -1,5 +1,5 @@
+#include "main/app/DemarrageArret.h"
 #include "main/shell/CatalogueTables.h"
-#include "main/shell/DemarrageArret.h"
 #include "main/shell/SqliteSupport.h"
 #include "main/shell/Table.h"
 #include "main/shell/VerificationTables.h"

@@ -1,5 +1,5 @@
+#include "main/app/DemarrageArret.h"
 #include "main/shell/CatalogueTables.h"
-#include "main/shell/DemarrageArret.h"
 #include "main/shell/Sauvegarde.h"
 #include "main/shell/TypesTables.h"
 #include "support/DialoguesScript.h"

@@ -1,4 +1,4 @@
-#include "main/shell/DemarrageArret.h"
+#include "main/app/DemarrageArret.h"
 
 #include "common/Garde.h"
 #include "main/sheets/MaintenanceFiches.h"
