@@ -55,7 +55,8 @@ TForm1::TForm1(QWidget* parent)
     m_ongletArchives = new OngletArchives(m_tables, Dataarchives, ui->TabSheetArchives);
     connect(m_ongletArchives, &OngletArchives::gencodDoubleCliqueChamp, m_ongletProduits,
             &OngletProduits::GencodDblClickChamp);
-    connect(m_ongletArchives, &OngletArchives::ficheChoisie, &m_ficheCourante, &FicheCourante::choisit);
+    connect(m_ongletArchives, &OngletArchives::ficheChoisie, &m_ficheCourante,
+            &Fiches::FicheCourante::choisit);
     connect(m_ongletArchives, &OngletArchives::rechercheLancee, m_ongletProduits,
             &OngletProduits::NeutraliseBoutons);
     m_ongletCourriers = new OngletCourriers(m_tables, DataSourceProduits, m_ficheCourante, ui->TabSheet6);

@@ -85,7 +85,7 @@ private:
     DataSource DataSourceProduits;
     DataSource Dataarchives;
     // Dernière fiche choisie et tampon de restauration, que les onglets se partagent.
-    FicheCourante m_ficheCourante;
+    Fiches::FicheCourante m_ficheCourante;
     OngletProduits* m_ongletProduits = nullptr;
     ListeFichesWeb* m_listeWeb = nullptr;
     OngletArchives* m_ongletArchives = nullptr;

@@ -17,7 +17,7 @@
 #include <QMouseEvent>
 
 OngletCourriers::OngletCourriers(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits,
-                                 FicheCourante& fiche, QWidget* parent)
+                                 Fiches::FicheCourante& fiche, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OngletCourriers>())
     , m_tables(tables)
@@ -26,7 +26,8 @@ OngletCourriers::OngletCourriers(Catalogue::CatalogueTables& tables, DataSource&
 {
     ui->setupUi(this);
     ui->BitBtn42->setEnabled(false);
-    connect(&m_fiche, &FicheCourante::tamponRestaurationChange, this, &OngletCourriers::activeRecuperation);
+    connect(&m_fiche, &Fiches::FicheCourante::tamponRestaurationChange, this,
+            &OngletCourriers::activeRecuperation);
     auto* liste = new ListeLiee(m_source, QStringLiteral("NomProduit"), ui->DBLookupListBox3);
     connect(liste, &ListeLiee::choisi, this, &OngletCourriers::DBLookupListBox9Click);
     for (const auto& [boite, champ] :

@@ -12,7 +12,9 @@ namespace Catalogue {
 class CatalogueTables;
 }
 class EditeurTexte;
+namespace Fiches {
 class FicheCourante;
+}
 class TFicheProduit;
 namespace Ui {
 class OngletCourriers;
@@ -25,8 +27,8 @@ class OngletCourriers : public QWidget
 
 public:
     // `fiche` : la fiche courante partagée avec les autres onglets.
-    OngletCourriers(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits, FicheCourante& fiche,
-                    QWidget* parent = nullptr);
+    OngletCourriers(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits,
+                    Fiches::FicheCourante& fiche, QWidget* parent = nullptr);
     ~OngletCourriers() override;
 
     void setFicheProduit(TFicheProduit* fiche) { m_ficheProduit = fiche; }
@@ -53,7 +55,7 @@ private:
     std::unique_ptr<Ui::OngletCourriers> ui;
     Catalogue::CatalogueTables& m_tables;
     DataSource& m_source;
-    FicheCourante& m_fiche;
+    Fiches::FicheCourante& m_fiche;
     TFicheProduit* m_ficheProduit = nullptr;
     int m_tagGroupBox40 = 0;
 };

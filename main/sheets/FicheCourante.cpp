@@ -1,5 +1,7 @@
 #include "main/sheets/FicheCourante.h"
 
+namespace Fiches {
+
 FicheCourante::FicheCourante(QObject* parent)
     : QObject(parent)
 {
@@ -23,3 +25,5 @@ void FicheCourante::videTampon()
     m_tamponPlein = false;
     emit tamponRestaurationChange(false);
 }
+
+} // namespace Fiches

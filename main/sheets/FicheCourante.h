@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+namespace Fiches {
+
 class FicheCourante : public QObject
 {
     Q_OBJECT
@@ -36,3 +38,5 @@ private:
     QString m_derniereFiche;
     bool m_tamponPlein = false;
 };
+
+} // namespace Fiches

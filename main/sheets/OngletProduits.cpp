@@ -30,7 +30,7 @@ const QString kAttention = QStringLiteral("Attention !");
 } // namespace
 
 OngletProduits::OngletProduits(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits,
-                               FicheCourante& fiche, QWidget* parent)
+                               Fiches::FicheCourante& fiche, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OngletProduits>())
     , m_tables(tables)
@@ -98,9 +98,10 @@ OngletProduits::OngletProduits(Catalogue::CatalogueTables& tables, DataSource& D
 
     connect(&m_source, &DataSource::deplacementImminent, this, &OngletProduits::abandonneFicheManuelle);
     m_liste = new ListeLiee(m_source, QStringLiteral("NomProduit"), ui->DBLookupListBox2);
-    connect(m_liste, &ListeLiee::choisi, &m_fiche, &FicheCourante::choisit);
-    connect(&m_fiche, &FicheCourante::ficheChoisie, this, &OngletProduits::DBLookupListBox2Click);
-    connect(&m_fiche, &FicheCourante::tamponRestaurationChange, this, &OngletProduits::activeRestauration);
+    connect(m_liste, &ListeLiee::choisi, &m_fiche, &Fiches::FicheCourante::choisit);
+    connect(&m_fiche, &Fiches::FicheCourante::ficheChoisie, this, &OngletProduits::DBLookupListBox2Click);
+    connect(&m_fiche, &Fiches::FicheCourante::tamponRestaurationChange, this,
+            &OngletProduits::activeRestauration);
     connect(ui->RadioButton4, &QRadioButton::clicked, this, &OngletProduits::RadioButton4Click);
     connect(ui->RadioButton5, &QRadioButton::clicked, this, &OngletProduits::RadioButton5Click);
     connect(ui->RadioButton6, &QRadioButton::clicked, this, &OngletProduits::RadioButton6Click);

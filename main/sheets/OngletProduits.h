@@ -13,7 +13,9 @@
 namespace Catalogue {
 class CatalogueTables;
 }
+namespace Fiches {
 class FicheCourante;
+}
 class FieldBinding;
 class ListeLiee;
 class QLineEdit;
@@ -29,8 +31,8 @@ class OngletProduits : public QWidget
 public:
     // `DataSourceProduits` est partagée avec les listes des autres onglets, et `fiche` avec
     // les autres onglets : un choix fait dans leurs listes est fait ici.
-    OngletProduits(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits, FicheCourante& fiche,
-                   QWidget* parent = nullptr);
+    OngletProduits(Catalogue::CatalogueTables& tables, DataSource& DataSourceProduits,
+                   Fiches::FicheCourante& fiche, QWidget* parent = nullptr);
     ~OngletProduits() override;
 
     bool modeRecherche() const { return m_modeRecherche == 1; }
@@ -83,7 +85,7 @@ private:
     std::unique_ptr<Ui::OngletProduits> ui;
     Catalogue::CatalogueTables& m_tables;
     DataSource& m_source;
-    FicheCourante& m_fiche;
+    Fiches::FicheCourante& m_fiche;
     ListeLiee* m_liste = nullptr;
     QImage m_imageCodeBarre;
     int m_modeRecherche = 0;     // Tag de RbPanel47

@@ -8,8 +8,8 @@ namespace {
 
 TEST(FicheCourante, ChaqueChoixEstAnnonceEtLaFicheRetenueSansAnnonce)
 {
-    FicheCourante fiche;
-    QSignalSpy choix(&fiche, &FicheCourante::ficheChoisie);
+    Fiches::FicheCourante fiche;
+    QSignalSpy choix(&fiche, &Fiches::FicheCourante::ficheChoisie);
     EXPECT_TRUE(fiche.derniereFiche().isEmpty());
     fiche.choisit();
     fiche.choisit(); // la même fiche choisie deux fois est refaite deux fois
@@ -41,8 +41,8 @@ class TamponDeRestauration : public ::testing::TestWithParam<CasTampon>
 TEST_P(TamponDeRestauration, AnnonceChaqueFicheRangeeEtLeVidage)
 {
     const CasTampon& cas = GetParam();
-    FicheCourante fiche;
-    QSignalSpy changements(&fiche, &FicheCourante::tamponRestaurationChange);
+    Fiches::FicheCourante fiche;
+    QSignalSpy changements(&fiche, &Fiches::FicheCourante::tamponRestaurationChange);
     for (Geste geste : cas.gestes) {
         if (geste == Geste::Remplit)
             fiche.remplitTampon();
