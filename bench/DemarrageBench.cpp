@@ -1,15 +1,22 @@
-// Démarrage à froid jusqu'à la fenêtre principale montrée, processus compris : Kalvo dans un
-// dossier vide (tout est créé) et dans une installation de 50 000 fiches, face au plancher d'une QMainWindow
-// à dix onglets.
+// Démarrage à froid jusqu'à la fenêtre principale montrée, processus compris : Kalvo dans une
+// installation en service de 0, 50 000 et 200 000 fiches, et au premier lancement dans un dossier
+// neuf ; tour à tour avec le plancher d'une QMainWindow à dix onglets. Pour chaque processus :
+// temps écoulé, temps processeur de l'enfant (getrusage RUSAGE_CHILDREN, processus attendu par
+// QProcess) et pics de mémoire écrits par l'enfant. SQLite projette les fichiers des tables en
+// mémoire (mmap_size de 256 Mio, fixé par le moteur) : les pages des .db lues par cette projection
+// comptent dans VmHWM (« memoire_Mo ») ; « anonyme_Mo » est le pic de la mémoire anonyme, sans
+// aucune page de fichier, et « db_mappe_Mo » le plus de pages de .db vues résidentes.
 #include "DossierInstalle.h"
+#include "bench/Durees.h"
 #include "bench/FichesExemple.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -21,64 +28,141 @@ QProcessEnvironment environnement()
     return env;
 }
 
-// Dossier d'application installé, avec ou sans 50 000 fiches déjà enregistrées.
-QString modele(bool avecFiches)
+// Dossier d'application installé, avec `nombre` fiches ; `enService` : un premier démarrage a
+// créé tout le reste. Fait une fois par programme.
+QString modele(int nombre, bool enService)
 {
-    static QTemporaryDir vide;
-    static QTemporaryDir plein;
-    static const bool prets = [] {
-        disposeDossierInstalle(vide.path());
-        disposeDossierInstalle(plein.path());
-        QDir().mkpath(plein.path() + QStringLiteral("/tables"));
-        creeProduits(plein.path() + QStringLiteral("/tables/produits"), kFiches);
-        // Une installation en service : un premier démarrage a créé tout le reste.
-        QProcess premier;
-        premier.setProcessEnvironment(environnement());
-        premier.setWorkingDirectory(plein.path());
-        premier.start(QStringLiteral(KALVO_LANCEMENT), {});
-        premier.waitForFinished(60000);
-        return true;
-    }();
-    (void)prets;
-    return avecFiches ? plein.path() : vide.path();
+    static std::map<std::pair<int, bool>, std::unique_ptr<QTemporaryDir>> modeles;
+    std::unique_ptr<QTemporaryDir>& dossier = modeles[{nombre, enService}];
+    if (!dossier) {
+        dossier = std::make_unique<QTemporaryDir>();
+        disposeDossierInstalle(dossier->path());
+        if (nombre > 0)
+            copieTablesModele(nombre, false, dossier->path());
+        if (enService) {
+            QProcess premier;
+            premier.setProcessEnvironment(environnement());
+            premier.setWorkingDirectory(dossier->path());
+            premier.start(QStringLiteral(KALVO_LANCEMENT), {});
+            premier.waitForFinished(120000);
+        }
+    }
+    return dossier->path();
 }
 
-// `copie` : chaque lancement a son propre dossier neuf ; sinon le même dossier sert à chaque
-// fois, comme une installation en service (le démarrage n'y écrit rien).
-void lance(benchmark::State& state, const char* programme, const QString& dossierModele, bool copie)
+double secondes(const timeval& t)
 {
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
+double cpuEnfantsMs()
+{
+    rusage r{};
+    getrusage(RUSAGE_CHILDREN, &r);
+    return (secondes(r.ru_utime) + secondes(r.ru_stime)) * 1000;
+}
+
+struct Releve
+{
+    double ms = 0;
+    double cpuMs = 0;
+    double picKio = 0;
+    double anonymeKio = 0;
+    double dbKio = 0;
+    bool ok = false;
+};
+
+Releve lanceUneFois(const char* programme, const QString& dossier)
+{
+    Releve r;
+    QProcess p;
+    p.setProcessEnvironment(environnement());
+    p.setWorkingDirectory(dossier);
+    const double cpuAvant = cpuEnfantsMs();
+    r.ms = chronometre([&] {
+        p.start(QString::fromUtf8(programme), {});
+        r.ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    });
+    r.cpuMs = cpuEnfantsMs() - cpuAvant;
+    for (const QByteArray& ligne : p.readAllStandardOutput().split('\n')) {
+        if (ligne.startsWith("memoire ")) {
+            const QList<QByteArray> champs = ligne.split(' ');
+            r.picKio = champs.value(1).toDouble();
+            r.anonymeKio = champs.value(2).toDouble();
+            r.dbKio = champs.value(3).toDouble();
+        }
+    }
+    r.ok = r.ok && r.picKio > 0;
+    return r;
+}
+
+// `copie` : chaque lancement a son propre dossier neuf (premier lancement) ; sinon le même
+// dossier sert à chaque fois, comme une installation en service (le démarrage n'y écrit rien).
+void lance(benchmark::State& state, const QString& dossierModele, bool copie)
+{
+    Durees kalvo, plancher, cpu, cpuPlancher, pic, picPlancher, anonyme, anonymePlancher, db;
+    bool kalvoDabord = true;
     for (auto _ : state) {
-        state.PauseTiming();
         QTemporaryDir neuf;
         if (copie)
             copieArbre(dossierModele, neuf.path());
-        QProcess p;
-        p.setProcessEnvironment(environnement());
-        p.setWorkingDirectory(copie ? neuf.path() : dossierModele);
-        state.ResumeTiming();
-
-        p.start(QString::fromUtf8(programme), {});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
-            state.SkipWithError("le programme n'a pas démarré");
+        const QString dossier = copie ? neuf.path() : dossierModele;
+        Releve k;
+        Releve f;
+        if (kalvoDabord) {
+            k = lanceUneFois(KALVO_LANCEMENT, dossier);
+            f = lanceUneFois(KALVO_PLANCHER, dossier);
+        } else {
+            f = lanceUneFois(KALVO_PLANCHER, dossier);
+            k = lanceUneFois(KALVO_LANCEMENT, dossier);
+        }
+        kalvoDabord = !kalvoDabord;
+        if (!k.ok || !f.ok) {
+            state.SkipWithError("un programme n'a pas démarré");
+            return;
+        }
+        state.SetIterationTime(k.ms / 1000);
+        kalvo.ajoute(k.ms);
+        plancher.ajoute(f.ms);
+        cpu.ajoute(k.cpuMs);
+        cpuPlancher.ajoute(f.cpuMs);
+        pic.ajoute(k.picKio / 1024);
+        picPlancher.ajoute(f.picKio / 1024);
+        anonyme.ajoute(k.anonymeKio / 1024);
+        anonymePlancher.ajoute(f.anonymeKio / 1024);
+        db.ajoute(k.dbKio / 1024);
     }
+    state.counters["mediane_ms"] = kalvo.mediane();
+    state.counters["plancher_ms"] = plancher.mediane();
+    state.counters["rapport"] = kalvo.medianeDesRapports(plancher);
+    state.counters["cpu_ms"] = cpu.mediane();
+    state.counters["cpu_plancher_ms"] = cpuPlancher.mediane();
+    state.counters["rapport_cpu"] = cpu.medianeDesRapports(cpuPlancher);
+    state.counters["memoire_Mo"] = pic.mediane();
+    state.counters["memoire_plancher_Mo"] = picPlancher.mediane();
+    state.counters["rapport_memoire"] = pic.medianeDesRapports(picPlancher);
+    state.counters["anonyme_Mo"] = anonyme.mediane();
+    state.counters["anonyme_plancher_Mo"] = anonymePlancher.mediane();
+    state.counters["rapport_anonyme"] = anonyme.medianeDesRapports(anonymePlancher);
+    state.counters["db_mappe_Mo"] = db.mediane();
 }
 
-void DemarrageKalvoDossierVide(benchmark::State& state)
+void DemarrageKalvo(benchmark::State& state)
 {
-    lance(state, KALVO_LANCEMENT, modele(false), true);
+    lance(state, modele(int(state.range(0)), true), false);
 }
-BENCHMARK(DemarrageKalvoDossierVide)->Unit(benchmark::kMillisecond);
+BENCHMARK(DemarrageKalvo)
+    ->Arg(0)
+    ->Arg(kFiches)
+    ->Arg(kGrandesFiches)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-void DemarrageKalvo50000Fiches(benchmark::State& state)
+void PremierLancementDossierNeuf(benchmark::State& state)
 {
-    lance(state, KALVO_LANCEMENT, modele(true), false);
+    lance(state, modele(0, false), true);
 }
-BENCHMARK(DemarrageKalvo50000Fiches)->Unit(benchmark::kMillisecond);
-
-void PlancherFenetreDixOnglets(benchmark::State& state)
-{
-    lance(state, KALVO_PLANCHER, modele(false), true);
-}
-BENCHMARK(PlancherFenetreDixOnglets)->Unit(benchmark::kMillisecond);
+BENCHMARK(PremierLancementDossierNeuf)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

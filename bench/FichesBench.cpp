@@ -1,11 +1,16 @@
-// Purge des fiches périmées : 10 000 fiches périmées parmi 50 000, un visuel pour une fiche sur cinq.
-#include "AjoutEnregistrement.h"
+// Purge des fiches périmées (une fiche sur cinq), un visuel pour chaque fiche, à 50 000 et à
+// 200 000 fiches : comme la fenêtre la lance, avec sa boîte de progression tenue à jour. Plancher :
+// SQLite nu sur les mêmes fichiers, une transaction qui archive les fiches périmées et les ôte
+// des fiches et des visuels.
+#include "bench/Durees.h"
 #include "bench/FichesExemple.h"
+#include "bench/SqliteBrut.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/shell/CatalogueTables.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -15,66 +20,91 @@ namespace {
 // cinq est passé à cette date.
 const QDate kAujourdhui = QDate(2027, 1, 1).addDays(73);
 
-// Dossier modèle fait une fois : tables de démarrage, 50 000 fiches, 10 000 visuels.
-QString modele()
+// Comme OngletProduits::BitBtn5Click.
+int purgeAvecProgression(Catalogue::CatalogueTables& tables)
 {
-    static QTemporaryDir dossier;
-    static const bool fait = [] {
-        const QString precedent = QDir::currentPath();
-        QDir().mkpath(dossier.path() + QStringLiteral("/tables"));
-        QDir::setCurrent(dossier.path());
-        creeProduits(dossier.path() + QStringLiteral("/tables/produits"), kFiches);
-        {
-            Catalogue::CatalogueTables tables(dossier.path());
-            tables.OuvreTables();
-            Table& visuels = tables.TableVisuels;
-            const QByteArray image(2048, 'x');
-            Table::Transaction transaction(visuels);
-            for (int i = 0; i < kFiches; i += 5) {
-                ajouteEnregistrement(
-                    visuels, {{Champs::NomProduit, nomFiche(i)},
-                              {Champs::NumProduit, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'))},
-                              {Champs::VisuelProduit, image}});
-            }
-            transaction.commit();
-        }
-        QDir::setCurrent(precedent);
-        return true;
-    }();
-    (void)fait;
-    return dossier.path();
+    QProgressDialog progression(QStringLiteral("Suppression des fiches périmées..."), QString(), 0, 0);
+    progression.setWindowTitle(QStringLiteral("Suppimer fiches périmées"));
+    progression.setWindowModality(Qt::WindowModal);
+    progression.setMinimumDuration(500);
+    const int nombre = Fiches::PurgeFichesPerimees(tables, kAujourdhui, [&](int fait, int total) {
+        progression.setMaximum(total);
+        progression.setValue(fait);
+        QCoreApplication::processEvents();
+    });
+    progression.reset();
+    return nombre;
 }
 
-void copieDossier(const QString& de, const QString& vers)
+void purgePlancher(const QString& dossier, int& supprimees)
 {
-    QDir().mkpath(vers + QStringLiteral("/tables"));
-    for (const QString& nom : QDir(de + QStringLiteral("/tables")).entryList(QDir::Files))
-        QFile::copy(de + QStringLiteral("/tables/") + nom, vers + QStringLiteral("/tables/") + nom);
+    const QString tables = dossier + QStringLiteral("/tables/");
+    SqliteBrut brut(tables + QStringLiteral("produits.db"));
+    brut.lit(QStringLiteral("ATTACH ?1 AS visuels"), {QString(tables + QStringLiteral("visuels.db"))});
+    brut.lit(QStringLiteral("ATTACH ?1 AS archives"), {QString(tables + QStringLiteral("archives.db"))});
+    const QString communes =
+        brut.textes(QStringLiteral("SELECT name FROM pragma_table_info('donnees', 'main') INTERSECT "
+                                   "SELECT name FROM pragma_table_info('donnees', 'archives')"))
+            .join(QStringLiteral(", "));
+    const QString perimee = QStringLiteral("DateLimite < '%1'").arg(kAujourdhui.toString(Qt::ISODate));
+    brut.lit(QStringLiteral("BEGIN"));
+    brut.lit(QStringLiteral("INSERT INTO archives.donnees (%1) SELECT %1 FROM main.donnees WHERE %2")
+                 .arg(communes, perimee));
+    brut.lit(QStringLiteral("DELETE FROM visuels.donnees WHERE NumProduit IN "
+                            "(SELECT NumProduit FROM main.donnees WHERE %1)")
+                 .arg(perimee));
+    brut.lit(QStringLiteral("DELETE FROM main.donnees WHERE %1").arg(perimee));
+    supprimees = brut.changees();
+    brut.lit(QStringLiteral("COMMIT"));
 }
 
-void PurgeFichesPerimees10000Sur50000(benchmark::State& state)
+void PurgeFichesPerimees(benchmark::State& state)
 {
-    const QString source = modele();
+    const int nombre = int(state.range(0));
     const QString precedent = QDir::currentPath();
+    Durees purges;
+    Durees planchers;
+    int supprimees = 0;
+    int supprimeesPlancher = 0;
+    bool purgeDabord = true;
     for (auto _ : state) {
-        state.PauseTiming();
         QTemporaryDir dossier;
-        copieDossier(source, dossier.path());
+        QTemporaryDir dossierPlancher;
+        QDir().mkpath(dossier.path() + QStringLiteral("/params"));
+        copieTablesModele(nombre, true, dossier.path());
+        copieTablesModele(nombre, true, dossierPlancher.path());
         QDir::setCurrent(dossier.path());
-        {
+        const auto purge = [&] {
             Catalogue::CatalogueTables tables(dossier.path());
             tables.OuvreTables();
-            state.ResumeTiming();
-            const int n = Fiches::PurgeFichesPerimees(tables, kAujourdhui);
-            state.PauseTiming();
-            state.counters[QStringLiteral("supprimees").toStdString()] = n;
-            if (n < 9000)
-                state.SkipWithError("trop peu de fiches purgées");
+            return chronometre([&] { supprimees = purgeAvecProgression(tables); });
+        };
+        const auto plancher = [&] {
+            return chronometre([&] { purgePlancher(dossierPlancher.path(), supprimeesPlancher); });
+        };
+        double m = 0;
+        double p = 0;
+        if (purgeDabord) {
+            m = purge();
+            p = plancher();
+        } else {
+            p = plancher();
+            m = purge();
         }
+        purgeDabord = !purgeDabord;
         QDir::setCurrent(precedent);
-        state.ResumeTiming();
+        state.SetIterationTime(m / 1000);
+        purges.ajoute(m);
+        planchers.ajoute(p);
     }
+    state.counters["supprimees"] = supprimees;
+    state.counters["mediane_ms"] = purges.mediane();
+    state.counters["plancher_ms"] = planchers.mediane();
+    state.counters["rapport"] = purges.medianeDesRapports(planchers);
+    if (supprimees < nombre / 6 || supprimees != supprimeesPlancher)
+        state.SkipWithError("la purge et son plancher n'ôtent pas les mêmes fiches");
 }
-BENCHMARK(PurgeFichesPerimees10000Sur50000)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(PurgeFichesPerimees)->Arg(kFiches)->Iterations(2)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(PurgeFichesPerimees)->Arg(kGrandesFiches)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

@@ -1,14 +1,99 @@
 // Deux programmes de mesure, lancés comme processus par bench_demarrage : Kalvo jusqu'à sa
 // fenêtre montrée (sans boucle des messages), ou le plancher d'une fenêtre à dix onglets.
+// Chacun écrit à la fin sur sa sortie une ligne « memoire <VmHWM> <anonyme> <db> » en Kio : le
+// pic de mémoire résidente (VmHWM, pages des fichiers comprises), le pic de mémoire anonyme
+// (RssAnon + RssShmem : sans aucune page de fichier, ni bibliothèques ni tables projetées par
+// SQLite) et le plus grand nombre de pages des fichiers .db projetées et résidentes. Les deux pics
+// relevés en cours de route le sont par un fil qui lit /proc/self toutes les 2 ms (les pages des
+// .db toutes les 20 ms), dans les deux programmes.
 #include "common/DialoguesQt.h"
 #include "main/app/Lancement.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+// Somme des Rss des projections de fichiers .db, lue dans /proc/self/smaps.
+qint64 pagesDbResidentes()
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression entete(QStringLiteral("^[0-9a-f]+-[0-9a-f]+ "));
+    qint64 total = 0;
+    bool db = false;
+    for (const QByteArray& ligne : smaps.readAll().split('\n')) {
+        if (entete.match(QString::fromLatin1(ligne.left(40))).hasMatch())
+            db = ligne.trimmed().endsWith(".db");
+        else if (db && ligne.startsWith("Rss:"))
+            total += ligne.mid(4).trimmed().split(' ').value(0).toLongLong();
+    }
+    return total;
+}
+
+// Valeur en Kio d'une ligne de /proc/self/status.
+qint64 statut(const QByteArray& contenu, const char* cle)
+{
+    const QByteArray debut = QByteArray(cle) + ':';
+    for (const QByteArray& ligne : contenu.split('\n'))
+        if (ligne.startsWith(debut))
+            return ligne.mid(debut.size()).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+QByteArray litStatut()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    return status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
+}
+
+class Releve
+{
+public:
+    Releve()
+        : m_fil([this] {
+            for (int tour = 0; !m_fin; ++tour) {
+                const QByteArray s = litStatut();
+                m_anonyme = std::max(m_anonyme.load(), statut(s, "RssAnon") + statut(s, "RssShmem"));
+                if (tour % 10 == 0)
+                    m_db = std::max(m_db.load(), pagesDbResidentes());
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        })
+    {
+    }
+    ~Releve()
+    {
+        m_fin = true;
+        m_fil.join();
+        std::printf("memoire %lld %lld %lld\n", static_cast<long long>(statut(litStatut(), "VmHWM")),
+                    static_cast<long long>(m_anonyme.load()), static_cast<long long>(m_db.load()));
+        std::fflush(stdout);
+    }
+    Releve(const Releve&) = delete;
+    Releve& operator=(const Releve&) = delete;
+
+private:
+    std::atomic<bool> m_fin = false;
+    std::atomic<qint64> m_anonyme = 0;
+    std::atomic<qint64> m_db = 0;
+    std::thread m_fil;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    Releve releve;
     QApplication app(argc, argv);
 #ifdef KALVO_PLANCHER
     QMainWindow fenetre;

@@ -1,22 +1,19 @@
-// Onglet « Produits » sur 50 000 fiches dont 5 000 avec visuel, fenêtre principale montrée :
-// changer d'ordre, chercher, choisir une fiche dans la liste, chaque fois jusqu'à la liste
-// et la fiche repeintes.
-#include "AjoutEnregistrement.h"
+// Onglet « Produits » sur 50 000 et 200 000 fiches, un visuel pour chaque fiche, fenêtre
+// principale montrée : changer d'ordre, chercher, choisir une fiche dans la liste, chaque fois
+// jusqu'à la liste et la fiche repeintes. Plancher de chaque geste : SQLite nu sur les mêmes
+// fichiers, une requête (et pour la fiche choisie, son visuel lu par sa clé et décodé).
 #include "DossierInstalle.h"
+#include "bench/Durees.h"
 #include "bench/FichesExemple.h"
+#include "bench/SqliteBrut.h"
 #include "main/app/TForm1.h"
-#include "main/shell/CatalogueTables.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -25,24 +22,6 @@
 #include <memory>
 
 namespace {
-
-// Petite image PNG de la taille du cadre du visuel, différente selon `graine`.
-QByteArray visuelPng(int graine)
-{
-    QImage image(180, 200, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient degrade(0, 0, 180, 200);
-    degrade.setColorAt(0, QColor::fromHsv((graine * 37) % 360, 200, 230));
-    degrade.setColorAt(1, Qt::white);
-    p.fillRect(image.rect(), degrade);
-    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Visuel %1").arg(graine));
-    p.end();
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "PNG");
-    return octets;
-}
 
 // Compte les peintures d'un widget : la preuve que la vue a bien été repeinte.
 class CompteurPeintures : public QObject
@@ -64,29 +43,16 @@ protected:
 class Installation
 {
 public:
-    Installation()
+    explicit Installation(int taille)
         : m_precedent(QDir::currentPath())
+        , nombre(taille)
     {
         disposeDossierInstalle(m_dossier.path());
-        QDir().mkpath(m_dossier.path() + QStringLiteral("/tables"));
+        copieTablesModele(taille, true, m_dossier.path());
         QDir::setCurrent(m_dossier.path());
-        creeProduits(m_dossier.path() + QStringLiteral("/tables/produits"), kFiches);
-        {
-            Catalogue::CatalogueTables tables(m_dossier.path());
-            tables.OuvreTables();
-            Table& visuels = tables.TableVisuels;
-            QList<QByteArray> images;
-            for (int k = 0; k < 10; ++k)
-                images << visuelPng(k);
-            Table::Transaction transaction(visuels);
-            for (int i = 0; i < kFiches; i += 10) {
-                ajouteEnregistrement(
-                    visuels, {{Champs::NomProduit, nomFiche(i)},
-                              {Champs::NumProduit, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'))},
-                              {Champs::VisuelProduit, images[(i / 10) % images.size()]}});
-            }
-            transaction.commit();
-        }
+        brut = std::make_unique<SqliteBrut>(m_dossier.path() + QStringLiteral("/tables/produits.db"));
+        brut->lit(QStringLiteral("ATTACH ?1 AS visuels"),
+                  {QString(m_dossier.path() + QStringLiteral("/tables/visuels.db"))});
         f = std::make_unique<TForm1>();
         f->show();
         QCoreApplication::processEvents();
@@ -98,6 +64,7 @@ public:
     }
     ~Installation()
     {
+        brut.reset();
         f.reset();
         QDir::setCurrent(m_precedent);
     }
@@ -118,61 +85,83 @@ private:
     QString m_precedent;
 
 public:
+    const int nombre;
     std::unique_ptr<TForm1> f;
+    std::unique_ptr<SqliteBrut> brut;
     QListView* vue = nullptr;
     CompteurPeintures peintures;
 };
 
 Installation* g_installation = nullptr;
 
-// Faite une fois, défaite avec l'application (les fenêtres avant elle).
-Installation& installation()
+// Faite une fois par taille, défaite avec l'application (les fenêtres avant elle).
+Installation& installation(int nombre)
 {
-    if (!g_installation) {
-        g_installation = new Installation;
+    static const bool routine = [] {
         qAddPostRoutine([] {
             delete g_installation;
             g_installation = nullptr;
         });
+        return true;
+    }();
+    (void)routine;
+    if (!g_installation || g_installation->nombre != nombre) {
+        delete g_installation;
+        g_installation = nullptr;
+        g_installation = new Installation(nombre);
     }
     return *g_installation;
 }
 
 bool pret(benchmark::State& state, const Installation& inst)
 {
-    if (!inst.f->demarre() || !inst.vue || !inst.vue->isVisible() || inst.lignes() != kFiches) {
+    if (!inst.f->demarre() || !inst.vue || !inst.vue->isVisible() || inst.lignes() != inst.nombre) {
         state.SkipWithError("onglet Produits non prêt");
         return false;
     }
     return true;
 }
 
+// Plancher : les numéros de ligne dans l'ordre choisi.
 void OngletProduitsChangerOrdre(benchmark::State& state)
 {
-    Installation& inst = installation();
+    Installation& inst = installation(int(state.range(0)));
     if (!pret(state, inst))
         return;
     QRadioButton* const ordres[] = {
         inst.controle<QRadioButton>("RadioButton4"), inst.controle<QRadioButton>("RadioButton6"),
         inst.controle<QRadioButton>("RadioButton12"), inst.controle<QRadioButton>("RadioButton5")};
+    const QString champs[] = {QStringLiteral("NumOrdre"), QStringLiteral("DateLimite"),
+                              QStringLiteral("Interet"), QStringLiteral("NomProduit")};
     const int peintures = inst.peintures.n;
     int i = 0;
+    int p = 0;
     bool coches = true;
-    for (auto _ : state) {
-        QRadioButton* bouton = ordres[i++ % 4];
-        inst.cliqueOrdre(bouton);
-        coches = coches && bouton->isChecked();
-    }
-    if (!coches || inst.lignes() != kFiches)
+    alterne(
+        state,
+        [&] {
+            QRadioButton* bouton = ordres[i++ % 4];
+            inst.cliqueOrdre(bouton);
+            coches = coches && bouton->isChecked();
+        },
+        [&] {
+            inst.brut->lit(QStringLiteral("SELECT rowid FROM donnees ORDER BY %1").arg(champs[p++ % 4]));
+        });
+    if (!coches || inst.lignes() != inst.nombre)
         state.SkipWithError("un ordre n'a pas été appliqué");
     state.counters["peintures"] =
         benchmark::Counter(inst.peintures.n - peintures, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(OngletProduitsChangerOrdre)->Unit(benchmark::kMillisecond);
+BENCHMARK(OngletProduitsChangerOrdre)
+    ->Arg(kFiches)
+    ->Arg(kGrandesFiches)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
+// Plancher : LIKE de SQLite, les fiches trouvées dans l'ordre des noms.
 void OngletProduitsRechercher(benchmark::State& state)
 {
-    Installation& inst = installation();
+    Installation& inst = installation(int(state.range(0)));
     if (!pret(state, inst))
         return;
     auto* boite = inst.controle<QLineEdit>("Edit4");
@@ -180,15 +169,24 @@ void OngletProduitsRechercher(benchmark::State& state)
                               QStringLiteral("ess")};
     const int peintures = inst.peintures.n;
     qint64 trouvees = 0;
+    qint64 trouveesPlancher = 0;
     int i = 0;
-    for (auto _ : state) {
-        boite->setText(textes[i++ % 4]);
-        QTest::keyClick(boite, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        trouvees += inst.lignes();
-    }
-    if (trouvees == 0)
-        state.SkipWithError("aucune fiche trouvée");
+    int p = 0;
+    alterne(
+        state,
+        [&] {
+            boite->setText(textes[i++ % 4]);
+            QTest::keyClick(boite, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            trouvees += inst.lignes();
+        },
+        [&] {
+            trouveesPlancher += inst.brut->lit(
+                QStringLiteral("SELECT rowid FROM donnees WHERE NomProduit LIKE ?1 ORDER BY NomProduit"),
+                {QString(QStringLiteral("%") + textes[p++ % 4] + QStringLiteral("%"))});
+        });
+    if (trouvees == 0 || trouvees != trouveesPlancher)
+        state.SkipWithError("la recherche et son plancher ne trouvent pas les mêmes fiches");
     state.counters["fiches"] = benchmark::Counter(double(trouvees), benchmark::Counter::kAvgIterations);
     state.counters["peintures"] =
         benchmark::Counter(inst.peintures.n - peintures, benchmark::Counter::kAvgIterations);
@@ -196,17 +194,22 @@ void OngletProduitsRechercher(benchmark::State& state)
     inst.cliqueOrdre(inst.controle<QRadioButton>("RadioButton4"));
     inst.cliqueOrdre(inst.controle<QRadioButton>("RadioButton5"));
 }
-BENCHMARK(OngletProduitsRechercher)->Unit(benchmark::kMillisecond);
+BENCHMARK(OngletProduitsRechercher)
+    ->Arg(kFiches)
+    ->Arg(kGrandesFiches)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
+// Plancher : la fiche lue par son nom, son visuel par sa clé, l'image décodée.
 void OngletProduitsChoisirFiche(benchmark::State& state)
 {
-    Installation& inst = installation();
+    Installation& inst = installation(int(state.range(0)));
     if (!pret(state, inst))
         return;
     QListView* vue = inst.vue;
     const int colonne = vue->modelColumn();
     // Au milieu de la liste alphabétique, comme après un défilement.
-    vue->scrollTo(vue->model()->index(kFiches / 2, colonne), QAbstractItemView::PositionAtTop);
+    vue->scrollTo(vue->model()->index(inst.nombre / 2, colonne), QAbstractItemView::PositionAtTop);
     QCoreApplication::processEvents();
     const int premiere = vue->indexAt(QPoint(2, 2)).row();
     const int visibles = vue->viewport()->height() / vue->sizeHintForRow(premiere) - 1;
@@ -218,21 +221,42 @@ void OngletProduitsChoisirFiche(benchmark::State& state)
     Table& fiches = inst.f->tables().TableProduits;
     const int peintures = inst.peintures.n;
     int i = 0;
+    int p = 0;
     int avecVisuel = 0;
+    int visuelsPlancher = 0;
     int fausses = 0;
-    for (auto _ : state) {
-        const QModelIndex index = vue->model()->index(premiere + i++ % visibles, colonne);
-        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(index).center());
-        QCoreApplication::processEvents();
-        avecVisuel += visuel->pixmap().isNull() ? 0 : 1;
-        fausses += fiches.text(QStringLiteral("NomProduit")) == index.data().toString() ? 0 : 1;
-    }
+    alterne(
+        state,
+        [&] {
+            const QModelIndex index = vue->model()->index(premiere + i++ % visibles, colonne);
+            QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(index).center());
+            QCoreApplication::processEvents();
+            avecVisuel += visuel->pixmap().isNull() ? 0 : 1;
+            fausses += fiches.text(QStringLiteral("NomProduit")) == index.data().toString() ? 0 : 1;
+        },
+        [&] {
+            const QString nom = vue->model()->index(premiere + p++ % visibles, colonne).data().toString();
+            const QByteArray num = inst.brut->octets(
+                QStringLiteral("SELECT NumProduit FROM donnees WHERE NomProduit = ?1"), {nom});
+            // Les visuels du modèle sont ajoutés dans l'ordre des numéros : rowid = numéro + 1.
+            const QByteArray octets = inst.brut->octets(
+                QStringLiteral("SELECT VisuelProduit FROM visuels.donnees WHERE rowid = ?1"),
+                {num.toInt() + 1});
+            QPixmap image;
+            visuelsPlancher += image.loadFromData(octets) ? 1 : 0;
+        });
     if (fausses > 0)
         state.SkipWithError("la fiche courante ne suit pas la ligne cliquée");
+    else if (visuelsPlancher != int(state.iterations()))
+        state.SkipWithError("le plancher n'a pas lu chaque visuel");
     state.counters["avec_visuel"] = benchmark::Counter(avecVisuel, benchmark::Counter::kAvgIterations);
     state.counters["peintures"] =
         benchmark::Counter(inst.peintures.n - peintures, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(OngletProduitsChoisirFiche)->Unit(benchmark::kMillisecond);
+BENCHMARK(OngletProduitsChoisirFiche)
+    ->Arg(kFiches)
+    ->Arg(kGrandesFiches)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

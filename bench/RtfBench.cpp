@@ -1,15 +1,20 @@
-// Ouverture (lecture et affichage) et enregistrement d'un document RTF d'environ 1 Mo ; puis
+// Ouverture (lecture et mise en page de tout le document) et enregistrement d'un document RTF
+// d'environ 1 Mo, face aux planchers de Qt (le même texte sans mise en forme, mis en page ; le
+// même document écrit en HTML) ; puis
 // d'une longue liste à puces, face au plancher des mêmes paragraphes sans puces, à 4 000 et à
 // 16 000 éléments : le rapport reste le même quand la liste grandit.
+#include "bench/Durees.h"
 #include "main/letters/Rtf.h"
 #include "main/letters/TForm5.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -47,7 +52,9 @@ const QByteArray& rtfUnMega()
     return octets;
 }
 
-// Par la fenêtre du courrier : lecture du fichier, document remplacé, affichage.
+// Par la fenêtre du courrier : lecture du fichier, document remplacé, affiché et mis en page
+// jusqu'à sa dernière page (ce que le défilement et l'impression attendent). Plancher : le même
+// texte, sans mise en forme, dans une zone de texte nue, mis en page de même.
 void OuvrirEtAfficher1Mo(benchmark::State& state)
 {
     const QByteArray& rtf = rtfUnMega();
@@ -62,25 +69,50 @@ void OuvrirEtAfficher1Mo(benchmark::State& state)
     TForm5 editeur;
     editeur.resize(800, 600);
     editeur.show();
-    for (auto _ : state) {
-        if (!editeur.chargeFichier(chemin)) {
-            state.SkipWithError("lecture refusée");
-            return;
-        }
-        QCoreApplication::processEvents();
+    auto* zone = editeur.findChild<QTextEdit*>();
+    if (!zone) {
+        state.SkipWithError("zone de texte introuvable");
+        return;
     }
+    QTextDocument lu;
+    Courriers::LitRtf(rtf, lu);
+    const QString texte = lu.toPlainText();
+    QTextEdit nue;
+    nue.resize(800, 600);
+    nue.show();
+    bool charge = true;
+    double hauteur = 0;
+    double hauteurPlancher = 0;
+    alterne(
+        state,
+        [&] {
+            charge = editeur.chargeFichier(chemin) && charge;
+            QCoreApplication::processEvents();
+            // Toute la mise en page, pas seulement le premier écran.
+            hauteur = zone->document()->documentLayout()->documentSize().height();
+        },
+        [&] {
+            nue.setPlainText(texte);
+            QCoreApplication::processEvents();
+            hauteurPlancher = nue.document()->documentLayout()->documentSize().height();
+        });
+    if (!charge)
+        state.SkipWithError("lecture refusée");
     state.counters["octets"] = double(rtf.size());
+    state.counters["hauteur_px"] = hauteur;
+    state.counters["hauteur_plancher_px"] = hauteurPlancher;
 }
-BENCHMARK(OuvrirEtAfficher1Mo)->Unit(benchmark::kMillisecond);
+BENCHMARK(OuvrirEtAfficher1Mo)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void Enregistrer1Mo(benchmark::State& state)
 {
     QTextDocument document;
     Courriers::LitRtf(rtfUnMega(), document);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Courriers::EcritRtf(document));
+    alterne(
+        state, [&] { benchmark::DoNotOptimize(Courriers::EcritRtf(document)); },
+        [&] { benchmark::DoNotOptimize(document.toHtml()); });
 }
-BENCHMARK(Enregistrer1Mo)->Unit(benchmark::kMillisecond);
+BENCHMARK(Enregistrer1Mo)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // `n` paragraphes courts, en liste à puces (table des listes, comme Word et nous l'écrivons) ou
 // sans liste : le plancher.
