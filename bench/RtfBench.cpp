@@ -102,7 +102,7 @@ void OuvrirEtAfficher1Mo(benchmark::State& state)
     state.counters["hauteur_px"] = hauteur;
     state.counters["hauteur_plancher_px"] = hauteurPlancher;
 }
-BENCHMARK(OuvrirEtAfficher1Mo)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OuvrirEtAfficher1Mo)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void Enregistrer1Mo(benchmark::State& state)
 {

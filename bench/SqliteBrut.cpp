@@ -1,13 +1,15 @@
 #include "bench/SqliteBrut.h"
 
+#include "main/shell/SqliteSupport.h"
+
 #include <sqlite3.h>
 #include <stdexcept>
 
 SqliteBrut::SqliteBrut(const QString& fichier)
 {
-    if (sqlite3_open_v2(fichier.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        throw std::runtime_error("ouverture brute impossible");
-    sqlite3_busy_timeout(m_db, 500);
+    // La connexion du moteur (projection en mémoire, collation SANSCASSE des index) : sans sa
+    // collation, SQLite ne peut pas tenir à jour les index insensibles à la casse.
+    m_db = sqlitesupport::openConnection(fichier, sqlitesupport::OpenMode::ReadWrite);
 }
 
 SqliteBrut::~SqliteBrut()

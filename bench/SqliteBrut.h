@@ -1,4 +1,5 @@
-// Plancher des mesures : SQLite nu sur le même fichier que la table, sans le moteur.
+// Plancher des mesures : SQLite nu sur le même fichier que la table, ouvert comme le moteur
+// l'ouvre, mais sans lui : une requête préparée, lue jusqu'au bout.
 #pragma once
 
 #include <QString>
