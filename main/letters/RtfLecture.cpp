@@ -911,7 +911,12 @@ bool LitRtf(const QByteArray& rtf, QTextDocument& document)
     document.setUndoRedoEnabled(false);
     document.clear();
     Lecteur lecteur(rtf, document);
+    // Tout le fichier en une seule modification : sans elle, chaque insertion ferait recalculer au
+    // curseur sa place sur la ligne, en disposant le paragraphe entier.
+    QTextCursor modification(&document);
+    modification.beginEditBlock();
     const bool complet = lecteur.lis();
+    modification.endEditBlock();
     // Après la lecture seulement : une mise en page présente se referait à chaque insertion.
     if (lecteur.texteCacheLu()) {
         PrepareTexteCache(document);
