@@ -4,6 +4,9 @@
 #include <QDate>
 #include <QScopeGuard>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace sqlitesupport {
 
@@ -52,31 +55,60 @@ int collate(void*, int na, const void* a, int nb, const void* b)
     return compareCaseInsensitive(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
 }
 
-void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+// Majuscules d'un point de code non ASCII, en UTF-8, telles que les donne QString::toUpper
+// (ß donne SS, ﬁ donne FI) : ce changement de casse ne dépend pas des voisins, si bien
+// qu'un texte en majuscules est la suite des majuscules de ses points de code. Gardées par
+// fil : un nom compte peu de lettres accentuées différentes.
+const std::string& majusculesDe(char32_t cp)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    thread_local std::unordered_map<char32_t, std::string> connues;
+    auto it = connues.find(cp);
+    if (it == connues.end()) {
+        const char32_t un[] = {cp};
+        it = connues.emplace(cp, QString::fromUcs4(un, 1).toUpper().toStdString()).first;
+    }
+    return it->second;
+}
+
+// Texte UTF-8 en majuscules dans `sortie`, comme QString::fromUtf8(...).toUpper().toUtf8() ;
+// faux sur une séquence invalide, que QString remplacerait.
+bool enMajuscules(const unsigned char* p, const unsigned char* fin, std::string& sortie)
+{
+    sortie.clear();
+    while (p < fin) {
+        if (*p < 0x80) {
+            const char c = char(*p++);
+            sortie.push_back((c >= 'a' && c <= 'z') ? char(c - 32) : c);
+            continue;
+        }
+        const unsigned char* debut = p;
+        const char32_t cp = nextCodePoint(p, fin);
+        if (p - debut == 1 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ||
+            cp < (p - debut == 2   ? 0x80u
+                  : p - debut == 3 ? 0x800u
+                                   : 0x10000u))
+            return false;
+        sortie += majusculesDe(cp);
+    }
+    return true;
+}
+
+// CONTIENT(texte, cherché) : vrai quand les majuscules de `texte` contiennent `cherché`, déjà
+// en majuscules. Rien n'est alloué par ligne : c'est le filtre de la recherche dans les listes.
+void containsFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const auto* texte = sqlite3_value_text(argv[0]);
     const int n = sqlite3_value_bytes(argv[0]);
-    bool ascii = true;
-    for (int i = 0; i < n && ascii; ++i)
-        ascii = static_cast<unsigned char>(text[i]) < 0x80;
-    if (ascii) {
-        // Cas courant : pas besoin de passer par QString.
-        char* out = static_cast<char*>(sqlite3_malloc(n + 1));
-        if (!out) {
-            sqlite3_result_error_nomem(ctx);
-            return;
-        }
-        for (int i = 0; i < n; ++i)
-            out[i] = (text[i] >= 'a' && text[i] <= 'z') ? char(text[i] - 32) : text[i];
-        sqlite3_result_text(ctx, out, n, sqlite3_free);
-        return;
-    }
-    const QByteArray upper = QString::fromUtf8(text, n).toUpper().toUtf8();
-    sqlite3_result_text(ctx, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+    const auto* cherche = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const std::string_view aiguille(cherche, size_t(sqlite3_value_bytes(argv[1])));
+    thread_local std::string majuscules;
+    if (!enMajuscules(texte, texte + n, majuscules))
+        majuscules = QString::fromUtf8(reinterpret_cast<const char*>(texte), n).toUpper().toStdString();
+    sqlite3_result_int(ctx, std::string_view(majuscules).find(aiguille) != std::string_view::npos ? 1 : 0);
 }
 
 EngineError engineError(sqlite3* db)
@@ -200,8 +232,8 @@ sqlite3* openConnection(const QString& path, OpenMode mode)
     // système par page.
     sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
     sqlite3_create_collation(db, kCaseInsensitiveCollation, SQLITE_UTF8, nullptr, collate);
-    sqlite3_create_function(db, kUpperFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, upperFunction,
-                            nullptr, nullptr);
+    sqlite3_create_function(db, kContainsFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            containsFunction, nullptr, nullptr);
     return db;
 }
 

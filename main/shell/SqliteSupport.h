@@ -1,5 +1,5 @@
 // Mince couche sur l'API C de SQLite pour le moteur de tables : connexions,
-// requêtes préparées, interclassement sans casse et majuscules Unicode.
+// requêtes préparées, interclassement sans casse et recherche en majuscules Unicode.
 #pragma once
 
 #include "main/shell/TypesTables.h"
@@ -16,8 +16,9 @@ namespace sqlitesupport {
 
 // Interclassement insensible à la casse, accents compris (É = é), ordre des points de code repliés.
 inline constexpr char kCaseInsensitiveCollation[] = "SANSCASSE";
-// Fonction SQL : texte en majuscules (Unicode).
-inline constexpr char kUpperFunction[] = "MAJUSCULES";
+// Fonction SQL CONTIENT(texte, cherché) : les majuscules Unicode de `texte` contiennent `cherché`,
+// donné en majuscules (QString::toUpper).
+inline constexpr char kContainsFunction[] = "CONTIENT";
 
 enum class OpenMode { ReadOnly, ReadWrite, Create };
 

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <algorithm>
 #include <utility>
 
@@ -77,6 +76,7 @@ void Table::open()
     m_state = State::Browse;
     m_rows.clear();
     m_rowsStale = true;
+    m_posUnknown = false;
     try {
         positionOnFirst();
     } catch (...) {
@@ -97,6 +97,7 @@ void Table::close()
     m_transactionDepth = 0;
     m_rows.clear();
     m_rowsStale = true;
+    m_posUnknown = false;
     m_pos = -1;
     m_currentRowid = -1;
     m_buffer.clear();
@@ -211,8 +212,8 @@ QString Table::whereClause(QVariantList& params) const
     if (!m_searchField.isEmpty()) {
         const int col = columnOf(m_searchField);
         params << m_searchText.toUpper();
-        parts << QStringLiteral("instr(%1(%2), ?%3) > 0")
-                     .arg(QLatin1String(kUpperFunction), quoteIdentifier(m_columns[col].name))
+        parts << QStringLiteral("%1(%2, ?%3)")
+                     .arg(QLatin1String(kContainsFunction), quoteIdentifier(m_columns[col].name))
                      .arg(params.size());
     }
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
@@ -229,16 +230,17 @@ QList<FilterTerm> Table::parseFilter(const QString& text) const
 
 // ------------------------------------------------------- lignes et curseur
 
+// Nouvel ordre, filtre ou recherche : les lignes seront relues à la demande, par fenêtres. Si
+// l'enregistrement courant reste visible, il le reste sans qu'on cherche encore sa position.
 void Table::refreshRows()
 {
     m_rowsStale = true;
-    ensureRows();
-    if (m_pos < 0 && !m_rows.empty()) {
-        m_pos = 0;
-        m_currentRowid = m_rows[0];
-    }
+    if (m_currentRowid >= 0 && currentIsVisible())
+        m_posUnknown = true;
+    else
+        ensureRows();
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = m_currentRowid < 0;
     m_bufferLoaded = false;
     signalRowsReset();
     signalCurrentChanged();
@@ -254,11 +256,21 @@ void Table::invalidateRows()
     signalRowsReset();
 }
 
-void Table::reloadRows() const
+bool Table::hasWhereClause() const
+{
+    return (m_filtered && !m_filter.trimmed().isEmpty()) || !m_searchField.isEmpty();
+}
+
+// Les `limit` premières lignes de l'ordre courant (toutes si `limit` est négatif).
+void Table::reloadRows(qint64 limit) const
 {
     QVariantList params;
-    const QString sql = QStringLiteral("SELECT rowid FROM donnees") + whereClause(params) +
-                        QStringLiteral(" ORDER BY ") + orderClause();
+    QString sql = QStringLiteral("SELECT rowid FROM donnees") + whereClause(params) +
+                  QStringLiteral(" ORDER BY ") + orderClause();
+    if (limit >= 0) {
+        params << limit;
+        sql += QStringLiteral(" LIMIT ?%1").arg(params.size());
+    }
     std::vector<qint64> rows;
     try {
         Statement& st = cached(sql);
@@ -270,29 +282,90 @@ void Table::reloadRows() const
         throw EngineError(
             QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
     }
+    if (m_rowsStale)
+        m_rowCount = -1;
+    m_rowsPartial = limit >= 0 && qint64(rows.size()) == limit;
     m_rows = std::move(rows);
     m_rowsStale = false;
 }
 
-void Table::ensureRows() const
+// Place le curseur dans les lignes lues : sur l'enregistrement courant s'il y figure ; sinon,
+// quand toutes les lignes sont lues, à la même position qu'avant (bornée).
+void Table::placeCurrent() const
 {
-    if (!m_rowsStale)
-        return;
-    const int previous = m_pos;
-    reloadRows();
-    m_pos = -1;
     if (m_currentRowid >= 0) {
         const auto it = std::find(m_rows.begin(), m_rows.end(), m_currentRowid);
-        if (it != m_rows.end())
+        if (it != m_rows.end()) {
             m_pos = int(it - m_rows.begin());
+            m_posUnknown = false;
+            return;
+        }
+        if (m_rowsPartial) {
+            if (currentIsVisible()) {
+                m_posUnknown = true;
+                return;
+            }
+            reloadRows(-1);
+        }
     }
-    if (m_pos < 0 && !m_rows.empty()) {
+    const int previous = m_pos;
+    m_pos = -1;
+    m_posUnknown = false;
+    if (!m_rows.empty()) {
         m_pos = std::clamp(previous, 0, int(m_rows.size()) - 1);
         m_currentRowid = m_rows[size_t(m_pos)];
         m_bufferLoaded = false;
     }
     if (m_rows.empty())
         m_currentRowid = -1;
+}
+
+// Toutes les lignes, et la position du curseur parmi elles.
+void Table::ensureRows() const
+{
+    if (m_rowsStale || m_rowsPartial)
+        reloadRows(-1);
+    else if (!m_posUnknown)
+        return;
+    placeCurrent();
+}
+
+// Au moins les lignes jusqu'à `row` : une liste ne lit que ce qu'elle montre. Les fenêtres
+// doublent à chaque extension, si bien qu'un parcours complet reste linéaire. Avec un filtre ou
+// une recherche, le compte des lignes oblige de toute façon à tout parcourir : une seule lecture.
+void Table::ensureRowsUpTo(int row) const
+{
+    constexpr qint64 kFenetre = 512;
+    if (!m_rowsStale && (!m_rowsPartial || row < int(m_rows.size())))
+        return;
+    if (hasWhereClause()) {
+        ensureRows();
+        return;
+    }
+    const qint64 dejaLues = m_rowsStale ? 0 : qint64(m_rows.size());
+    reloadRows(std::max({qint64(row) + 1, 2 * dejaLues, kFenetre}));
+    placeCurrent();
+}
+
+// L'enregistrement courant passe-t-il encore le filtre et la recherche ?
+bool Table::currentIsVisible() const
+{
+    QVariantList params;
+    const QString where = whereClause(params);
+    params << m_currentRowid;
+    const QString sql = QStringLiteral("SELECT 1 FROM donnees") + where +
+                        (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
+                        QStringLiteral("rowid = ?%1").arg(params.size());
+    try {
+        Statement& st = cached(sql);
+        st.bind(params);
+        const bool visible = st.step();
+        st.reset();
+        return visible;
+    } catch (const EngineError& e) {
+        throw EngineError(
+            QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
+    }
 }
 
 void Table::requireOpen() const
@@ -322,6 +395,7 @@ void Table::checkBrowseModeIfOpen()
 void Table::moveToPosition(int pos)
 {
     m_pos = pos;
+    m_posUnknown = false;
     m_currentRowid = pos < 0 ? -1 : m_rows[size_t(pos)];
     m_bufferLoaded = false;
     signalCurrentChanged();
@@ -352,9 +426,11 @@ void Table::positionOnFirst()
                 QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
         }
         m_pos = m_currentRowid < 0 ? -1 : 0;
+        m_posUnknown = false;
     } else {
         m_pos = m_rows.empty() ? -1 : 0;
         m_currentRowid = m_pos < 0 ? -1 : m_rows[0];
+        m_posUnknown = false;
     }
     m_bof = true;
     m_eof = m_currentRowid < 0;
@@ -395,7 +471,7 @@ void Table::prior()
 void Table::moveTo(int row)
 {
     checkBrowseMode();
-    ensureRows();
+    ensureRowsUpTo(std::max(row, 0));
     if (row < 0 || row >= int(m_rows.size()))
         throw EngineError(QStringLiteral("Ligne %1 hors de la table « %2 »").arg(row).arg(filePath()));
     m_bof = m_eof = false;
@@ -416,24 +492,47 @@ bool Table::bof() const
     return m_bof || (m_rowsStale ? m_currentRowid < 0 : m_rows.empty());
 }
 
+// Sans filtre ni recherche, le compte vient de SQLite sans lire les lignes ; sinon il faut de
+// toute façon les parcourir toutes.
 int Table::recordCount() const
 {
     requireOpen();
+    if (!hasWhereClause()) {
+        ensureRowsUpTo(0);
+        if (m_rowsPartial) {
+            if (m_rowCount < 0) {
+                try {
+                    Statement& st = cached(QStringLiteral("SELECT count(*) FROM donnees"));
+                    st.step();
+                    m_rowCount = int(st.integer(0));
+                    st.reset();
+                } catch (const EngineError& e) {
+                    throw EngineError(QStringLiteral("Lecture de la table « %1 » impossible : %2")
+                                          .arg(filePath(), e.message()));
+                }
+            }
+            return m_rowCount;
+        }
+    }
     ensureRows();
     return int(m_rows.size());
 }
 
+// La position se cherche d'abord dans les lignes déjà lues.
 int Table::recNo() const
 {
     requireOpen();
-    ensureRows();
+    ensureRowsUpTo(0);
+    if (m_posUnknown)
+        placeCurrent();
+    if (m_posUnknown)
+        ensureRows();
     return m_pos;
 }
 
 bool Table::locate(const QString& field, const QVariant& value, LocateOptions options)
 {
     checkBrowseMode();
-    ensureRows();
     const int col = columnOf(field);
     const FieldDef& def = m_columns[col];
     const bool text = def.type == FieldType::String || def.type == FieldType::Memo;
@@ -454,28 +553,29 @@ bool Table::locate(const QString& field, const QVariant& value, LocateOptions op
         params << key;
         sql += QStringLiteral("%1 = ?%2").arg(lhs).arg(params.size());
     }
-    QSet<qint64> found;
+    // Le premier trouvé dans l'ordre courant ; sa position ne sera cherchée que si on la demande.
+    sql += QStringLiteral(" ORDER BY ") + orderClause() + QStringLiteral(" LIMIT 1");
+    qint64 found = -1;
     try {
         Statement& st = cached(sql);
         st.bind(params);
-        while (st.step())
-            found.insert(st.integer(0));
+        if (st.step())
+            found = st.integer(0);
         st.reset();
     } catch (const EngineError& e) {
         throw EngineError(
             QStringLiteral("Recherche impossible dans « %1 » : %2").arg(filePath(), e.message()));
     }
-    if (found.isEmpty())
+    if (found < 0)
         return false;
-    // Le premier trouvé dans l'ordre courant.
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (found.contains(m_rows[i])) {
-            m_bof = m_eof = false;
-            moveToPosition(int(i));
-            return true;
-        }
-    }
-    return false;
+    m_currentRowid = found;
+    m_posUnknown = true;
+    if (!m_rowsStale && !m_rowsPartial)
+        placeCurrent();
+    m_bof = m_eof = false;
+    m_bufferLoaded = false;
+    signalCurrentChanged();
+    return true;
 }
 
 // ------------------------------------------------------------ transactions

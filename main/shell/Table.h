@@ -130,6 +130,9 @@ public:
     // Lecture d'une ligne quelconque de l'ordre courant sans déplacer le curseur.
     QVariant valueAt(int row, int column) const;
     QVariantList recordAt(int row) const;
+    QVariantList recordAt(int row, const QList<int>& columns) const; // ces colonnes seulement
+    // Change à chaque écriture dans le fichier : un cache de lignes se garde tant qu'elle ne bouge pas.
+    quint64 dataVersion() const;
     QString formatValue(int column, const QVariant& value) const; // comme text()
     QString fieldName(int column) const { return m_columns.value(column).name; }
     int fieldIndex(const QString& field) const; // -1 si inconnu
@@ -197,7 +200,11 @@ private:
     void checkBrowseModeIfOpen();
     void loadSchema();
     void ensureRows() const;
-    void reloadRows() const;
+    void ensureRowsUpTo(int row) const;
+    void reloadRows(qint64 limit) const;
+    void placeCurrent() const;
+    bool currentIsVisible() const;
+    bool hasWhereClause() const;
     void refreshRows();
     void invalidateRows();
     void loadCurrent() const;
@@ -235,10 +242,15 @@ private:
     QString m_searchField;
     QString m_searchText;
 
-    // Rowids des enregistrements visibles, dans l'ordre courant ; relus à la demande.
+    // Rowids des enregistrements visibles, dans l'ordre courant ; relus à la demande, par
+    // fenêtres depuis le début quand m_rowsPartial. La position du curseur n'est cherchée que si
+    // on la demande (m_posUnknown : m_pos est alors l'ancienne).
     mutable std::vector<qint64> m_rows;
     mutable bool m_rowsStale = true;
+    mutable bool m_rowsPartial = false;
+    mutable int m_rowCount = -1; // compte des lignes quand elles ne sont pas toutes lues
     mutable int m_pos = -1;
+    mutable bool m_posUnknown = false;
     mutable qint64 m_currentRowid = -1;
     bool m_eof = true;
     bool m_bof = true;

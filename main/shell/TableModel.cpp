@@ -10,12 +10,18 @@ TableModel::TableModel(DataSource& source, QObject* parent)
     connect(&m_source, &DataSource::rowsReset, this, [this] {
         beginResetModel();
         m_cache.clear();
+        m_colonnes.clear();
         m_types.clear();
         m_lignesIllisibles = false;
         endResetModel();
     });
     connect(&m_source, &DataSource::currentChanged, this, [this] {
-        if (!table() || m_cache.isEmpty())
+        const Table* t = table();
+        if (!t || m_cache.isEmpty())
+            return;
+        // Un simple déplacement du curseur ne change aucune ligne : le cache reste. Une écriture,
+        // ou une ligne en cours d'édition (montrée avec ses valeurs saisies), oblige à relire.
+        if (t->dataVersion() == m_versionLue && t->state() == Table::State::Browse && !m_editionLue)
             return;
         m_cache.clear();
         const int rows = rowCount();
@@ -59,16 +65,27 @@ int TableModel::columnCount(const QModelIndex& parent) const
     return table()->fieldCount();
 }
 
-const QVariantList& TableModel::record(int row) const
+// Valeur lue dans le cache, qui ne garde d'une ligne que les colonnes déjà demandées (une liste
+// n'en montre qu'une) ; une colonne nouvelle fait relire la ligne avec elle.
+QVariant TableModel::valeur(int row, int column) const
 {
+    int place = int(m_colonnes.indexOf(column));
+    if (place < 0) {
+        place = int(m_colonnes.size());
+        m_colonnes << column;
+    }
     auto it = m_cache.find(row);
-    if (it == m_cache.end()) {
+    if (it == m_cache.end() || it->size() <= place) {
+        if (m_cache.isEmpty()) {
+            m_versionLue = table()->dataVersion();
+            m_editionLue = table()->state() != Table::State::Browse;
+        }
         // Une grille ne montre qu'une page : on n'en garde pas davantage.
         if (m_cache.size() > 512)
             m_cache.clear();
-        it = m_cache.insert(row, table()->recordAt(row));
+        it = m_cache.insert(row, table()->recordAt(row, m_colonnes));
     }
-    return *it;
+    return it->value(place);
 }
 
 QVariant TableModel::data(const QModelIndex& index, int role) const
@@ -78,7 +95,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     try {
-        const QVariant v = record(index.row()).value(index.column());
+        const QVariant v = valeur(index.row(), index.column());
         return role == Qt::EditRole ? v : QVariant(table()->formatValue(index.column(), v));
     } catch (const EngineError& e) {
         signaleLecture(e);

@@ -27,13 +27,16 @@ public:
     DataSource& source() const { return m_source; }
 
 private:
-    const QVariantList& record(int row) const;
+    QVariant valeur(int row, int column) const;
     void signaleLecture(const EngineError& erreur) const;
     Table* table() const;
 
     DataSource& m_source;
     bool m_editable = false;
     mutable QList<FieldType> m_types;         // types des champs, relus après chaque changement de lignes
+    mutable QList<int> m_colonnes;            // colonnes demandées, dans l'ordre des lignes du cache
     mutable QHash<int, QVariantList> m_cache; // lignes déjà lues depuis le dernier changement
-    mutable bool m_lignesIllisibles = false;  // jusqu'au prochain changement des lignes
+    mutable quint64 m_versionLue = 0;         // version des données quand le cache a commencé
+    mutable bool m_editionLue = false;
+    mutable bool m_lignesIllisibles = false; // jusqu'au prochain changement des lignes
 };

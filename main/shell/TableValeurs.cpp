@@ -4,7 +4,9 @@
 
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 #include <limits>
+#include <numeric>
 #include <sqlite3.h>
 
 using namespace sqlitesupport;
@@ -45,7 +47,7 @@ void Table::loadCurrent() const
     // Après une copie groupée ou un ajout, l'enregistrement courant est celui des lignes relues,
     // et son contenu a pu changer.
     if (m_rowsStale && m_state == State::Browse) {
-        ensureRows();
+        ensureRowsUpTo(0);
         m_bufferLoaded = false;
     }
     if (m_bufferLoaded)
@@ -103,15 +105,64 @@ QString Table::formatValue(int column, const QVariant& v) const
 
 QVariantList Table::recordAt(int row) const
 {
+    QList<int> columns(m_columns.size());
+    std::iota(columns.begin(), columns.end(), 0);
+    return recordAt(row, columns);
+}
+
+QVariantList Table::recordAt(int row, const QList<int>& columns) const
+{
     requireOpen();
-    ensureRows();
+    ensureRowsUpTo(std::max(row, 0));
+    QVariantList values(columns.size());
     if (row < 0 || row >= int(m_rows.size()))
-        return QVariantList(m_columns.size());
+        return values;
     if (row == m_pos && m_state == State::Edit) {
         loadCurrent();
-        return m_buffer;
+        for (int i = 0; i < columns.size(); ++i)
+            values[i] = m_buffer.value(columns[i]);
+        return values;
     }
-    return readRecord(m_rows[size_t(row)]);
+    QStringList names;
+    for (const int column : columns) {
+        if (column < 0 || column >= m_columns.size())
+            throw EngineError(
+                QStringLiteral("Colonne %1 hors de la table « %2 »").arg(column).arg(filePath()));
+        names << quoteIdentifier(m_columns[column].name);
+    }
+    try {
+        Statement& st = cached(
+            QStringLiteral("SELECT %1 FROM donnees WHERE rowid = ?1").arg(names.join(QStringLiteral(", "))));
+        st.bind({m_rows[size_t(row)]});
+        if (st.step()) {
+            for (int i = 0; i < columns.size(); ++i)
+                values[i] = st.value(i, m_columns[columns[i]].type);
+        }
+        st.reset();
+    } catch (const EngineError& e) {
+        throw EngineError(
+            QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
+    }
+    return values;
+}
+
+// Change à chaque écriture dans le fichier : par cette connexion (total des changements) ou par
+// une autre (data_version, relu par une requête, donc à jour).
+quint64 Table::dataVersion() const
+{
+    if (!m_db)
+        return 0;
+    qint64 autres = 0;
+    try {
+        Statement& st = cached(QStringLiteral("PRAGMA data_version"));
+        if (st.step())
+            autres = st.integer(0);
+        st.reset();
+    } catch (const EngineError& e) {
+        throw EngineError(
+            QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
+    }
+    return quint64(sqlite3_total_changes64(m_db)) + quint64(autres);
 }
 
 QVariant Table::valueAt(int row, int column) const

@@ -1,6 +1,8 @@
 #include "main/shell/Table.h"
 
+#include "main/shell/DataSource.h"
 #include "main/shell/FilterExpression.h"
+#include "main/shell/SqliteSupport.h"
 #include "main/shell/TableModel.h"
 #include "support/AjoutEnregistrement.h"
 #include "support/TestAppFolder.h"
@@ -363,6 +365,73 @@ TEST_F(MoteurDeTables, SommesEtRechercheParContenu)
     EXPECT_THROW(query.append(), EngineError);
 }
 
+// La recherche par contenu trouve exactement les noms dont les majuscules de QString
+// contiennent les majuscules du texte cherché : accents, ligatures, lettres qui changent de
+// longueur, caractères hors du plan de base, octets invalides.
+TEST_F(MoteurDeTables, RechercheParContenuCommeLesMajusculesDeQString)
+{
+    const QStringList noms = {
+        QStringLiteral("Café moulu"),   QStringLiteral("CAFÉ SOLUBLE"), QStringLiteral("cafe noir"),
+        QStringLiteral("Crème brûlée"), QStringLiteral("Œufs frais"),   QStringLiteral("œuvre"),
+        QStringLiteral("Straße"),       QStringLiteral("STRASSE"),      QStringLiteral("ﬁlet de sole"),
+        QStringLiteral("FIlet mignon"), QStringLiteral("ŉ apostrophe"), QStringLiteral("Ǆemal"),
+        QStringLiteral("ǆ minuscule"),  QStringLiteral("ΐ grec"),       QStringLiteral("σοφός"),
+        QStringLiteral("ΣΟΦΟΣ"),        QStringLiteral("İstanbul"),     QStringLiteral("istanbul"),
+        QStringLiteral("ı sans point"), QStringLiteral("𐐨 deseret"),    QStringLiteral("🍫 chocolat"),
+        QStringLiteral("\uFEFFmarque"), QStringLiteral("ÿ tréma"),      QStringLiteral("µ micro"),
+        QStringLiteral("ǰ caron"),      QStringLiteral("100 % pur"),    QStringLiteral("a_b"),
+    };
+    for (const QString& nom : noms)
+        add(nom);
+    // Octets qui ne forment pas de l'UTF-8 : écrits tels quels, comme par un autre programme.
+    sqlite3* db = sqlitesupport::openConnection(table.filePath(), sqlitesupport::OpenMode::ReadWrite);
+    for (const char* octets : {"X'43C3A9C3'", "X'E9746520C3A9'", "X'F09F8D'", "X'C0AF73'", "X'EDA080C3A9'"})
+        ASSERT_EQ(sqlite3_exec(db,
+                               QStringLiteral("INSERT INTO donnees (NomProduit) VALUES (CAST(%1 AS TEXT))")
+                                   .arg(QLatin1String(octets))
+                                   .toUtf8()
+                                   .constData(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    table.close();
+    table.open();
+    const QStringList tous = names();
+    ASSERT_EQ(tous.size(), noms.size() + 5);
+
+    const QStringList cherches = {
+        QStringLiteral("café"), QStringLiteral("É"),      QStringLiteral("e"),      QStringLiteral("œ"),
+        QStringLiteral("OE"),   QStringLiteral("ß"),      QStringLiteral("ss"),     QStringLiteral("sse"),
+        QStringLiteral("ﬁ"),    QStringLiteral("fi"),     QStringLiteral("ʼn"),     QStringLiteral("ǅ"),
+        QStringLiteral("dž"),   QStringLiteral("ΐ"),      QStringLiteral("ς"),      QStringLiteral("σ"),
+        QStringLiteral("i"),    QStringLiteral("İ"),      QStringLiteral("ı"),      QStringLiteral("𐐀"),
+        QStringLiteral("🍫"),    QStringLiteral("\uFEFF"), QStringLiteral("Ÿ"),      QStringLiteral("μ"),
+        QStringLiteral("Μ"),    QStringLiteral("J̌"),      QStringLiteral("\uFFFD"), QStringLiteral("%"),
+        QStringLiteral("_"),    QStringLiteral("ÉTÉ"),    QStringLiteral("té"),     QStringLiteral("s"),
+    };
+    for (const QString& cherche : cherches) {
+        QStringList attendus;
+        for (const QString& nom : tous)
+            if (nom.toUpper().contains(cherche.toUpper()))
+                attendus << nom;
+        table.setContainsSearch(QStringLiteral("NomProduit"), cherche);
+        EXPECT_EQ(names(), attendus) << cherche.toStdString();
+        EXPECT_EQ(table.recordCount(), attendus.size()) << cherche.toStdString();
+    }
+    // Quelques cas écrits en clair, pour que la règle ne se réduise pas à elle-même.
+    const std::pair<QString, int> comptes[] = {
+        {QStringLiteral("ß"), 2},
+        {QStringLiteral("ﬁ"), 2},
+        {QStringLiteral("œ"), 2},
+        {QStringLiteral("ς"), 2},
+    };
+    for (const auto& [cherche, nombre] : comptes) {
+        table.setContainsSearch(QStringLiteral("NomProduit"), cherche);
+        EXPECT_EQ(table.recordCount(), nombre) << cherche.toStdString();
+    }
+}
+
 TEST_F(MoteurDeTables, ColonneAjouteeGardeLesLignesEtTransactionAnnulee)
 {
     add(QStringLiteral("a"), 1);
@@ -384,6 +453,106 @@ TEST_F(MoteurDeTables, ColonneAjouteeGardeLesLignesEtTransactionAnnulee)
         transaction.commit();
     }
     EXPECT_EQ(table.recordCount(), 2);
+}
+
+// Plus de lignes qu'une fenêtre de lecture : le curseur garde ses positions quel que soit l'ordre,
+// après un changement d'ordre, un déplacement, une recherche par valeur, un ajout ou un filtre.
+TEST_F(MoteurDeTables, PositionsJustesAuDelaDesLignesDejaLues)
+{
+    constexpr int kLignes = 1500;
+    {
+        Table::Transaction transaction(table);
+        for (int i = 0; i < kLignes; ++i)
+            add(QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0')), (i * 7) % 10);
+        transaction.commit();
+    }
+    // Ordre attendu de l'index idxInteret (descendant), rowid ensuite.
+    QStringList parInteret;
+    for (int interet = 9; interet >= 0; --interet)
+        for (int i = 0; i < kLignes; ++i)
+            if ((i * 7) % 10 == interet)
+                parInteret << QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0'));
+
+    table.moveTo(1200);
+    EXPECT_EQ(table.text(QStringLiteral("NomProduit")), QStringLiteral("n1200"));
+    table.setIndexName(QStringLiteral("idxInteret"));
+    EXPECT_EQ(table.text(QStringLiteral("NomProduit")), QStringLiteral("n1200"));
+    EXPECT_EQ(table.recordCount(), kLignes);
+    EXPECT_EQ(table.recNo(), parInteret.indexOf(QStringLiteral("n1200")));
+    EXPECT_EQ(table.recordAt(1499).value(0).toString(), parInteret[1499]);
+    EXPECT_EQ(table.recordAt(1499, {0, 2}), (QVariantList{parInteret[1499], 0}));
+
+    const int cas[] = {0, 511, 512, 513, 1023, 1024, 1499};
+    for (const int ligne : cas) {
+        table.setIndexName(QString());
+        table.setIndexName(QStringLiteral("idxInteret"));
+        table.moveTo(ligne);
+        EXPECT_EQ(table.recNo(), ligne);
+        EXPECT_EQ(table.text(QStringLiteral("NomProduit")), parInteret[ligne]) << ligne;
+        table.next();
+        EXPECT_EQ(table.recNo(), std::min(ligne + 1, kLignes - 1));
+    }
+    EXPECT_THROW(table.moveTo(kLignes), EngineError);
+
+    ASSERT_TRUE(table.locate(QStringLiteral("NomProduit"), QStringLiteral("n0003")));
+    EXPECT_EQ(table.recNo(), parInteret.indexOf(QStringLiteral("n0003")));
+    ASSERT_TRUE(table.locate(QStringLiteral("Interet"), 0));
+    EXPECT_EQ(table.text(QStringLiteral("NomProduit")), parInteret[kLignes - kLignes / 10]);
+    EXPECT_FALSE(table.locate(QStringLiteral("NomProduit"), QStringLiteral("absent")));
+
+    add(QStringLiteral("n9999"), 9);
+    EXPECT_EQ(table.recordCount(), kLignes + 1);
+    EXPECT_EQ(table.text(QStringLiteral("NomProduit")), QStringLiteral("n9999"));
+    EXPECT_EQ(table.recNo(), kLignes / 10);
+    table.last();
+    EXPECT_EQ(table.recNo(), kLignes);
+    EXPECT_EQ(table.text(QStringLiteral("NomProduit")), parInteret.last());
+
+    // La fiche courante ne passe plus le filtre : le curseur reste à la même position.
+    table.moveTo(700);
+    table.setFilter(QStringLiteral("Interet < '5'"));
+    table.setFiltered(true);
+    EXPECT_EQ(table.recordCount(), kLignes / 2);
+    EXPECT_EQ(table.recNo(), 700);
+    table.setFiltered(false);
+    EXPECT_EQ(table.recordCount(), kLignes + 1);
+}
+
+// Le modèle d'une liste garde ses lignes quand seul le curseur bouge, et relit dès qu'une
+// écriture, par cette table ou par une autre sur le même fichier, change le contenu.
+TEST_F(MoteurDeTables, ModeleGardeSesLignesQuandLeCurseurBouge)
+{
+    for (const char* nom : {"a", "b", "c"})
+        add(QLatin1String(nom));
+    DataSource source;
+    source.setDataSet(&table);
+    TableModel model(source);
+    const auto nom = [&](int ligne) { return model.data(model.index(ligne, 0)).toString(); };
+    EXPECT_EQ(nom(1), QStringLiteral("b"));
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    table.first();
+    table.next();
+    table.last();
+    EXPECT_EQ(changes.count(), 0);
+
+    table.moveTo(1);
+    table.edit();
+    table.setValue(QStringLiteral("Interet"), 4);
+    EXPECT_EQ(model.data(model.index(1, 2), Qt::EditRole).toInt(), 4);
+    table.post();
+    EXPECT_GT(changes.count(), 0);
+    EXPECT_EQ(model.data(model.index(1, 2), Qt::EditRole).toInt(), 4);
+
+    EXPECT_EQ(model.data(model.index(2, 2), Qt::EditRole).toInt(), 0);
+    Table autre(QStringLiteral("tables/fiches"));
+    autre.open();
+    autre.moveTo(2);
+    autre.edit();
+    autre.setValue(QStringLiteral("Interet"), 8);
+    autre.post();
+    table.first();
+    EXPECT_EQ(model.data(model.index(2, 2), Qt::EditRole).toInt(), 8);
+    EXPECT_EQ(nom(2), QStringLiteral("c"));
 }
 
 TEST(FichiersDeTables, FichiersAbimesVerrouillesOuIncompletsEchouentClairementSansPerte)
