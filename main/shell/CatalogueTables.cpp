@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
 
 namespace Catalogue {
@@ -185,6 +186,26 @@ void CatalogueTables::OuvreTables()
     TableVisuels2.open();
     TesteExistenceRembours3();
     TableRembours3.open();
+    ajouteIndexManquants();
+}
+
+// Un fichier fait par une version précédente reçoit les index ajoutés depuis à sa structure.
+// Une table en cours d'édition (archives) garde son tampon : elle attend l'ouverture suivante.
+void CatalogueTables::ajouteIndexManquants()
+{
+    for (const EntreeCatalogue& e : kCatalogue) {
+        Table& table = this->*e.table;
+        if (!table.isOpen() || table.state() != Table::State::Browse)
+            continue;
+        const QList<IndexDef> presents = table.indexes();
+        for (const IndexDef& index : e.schema().indexes) {
+            const bool present = std::any_of(presents.begin(), presents.end(), [&](const IndexDef& p) {
+                return p.primary == index.primary && p.name.compare(index.name, Qt::CaseInsensitive) == 0;
+            });
+            if (!index.primary && !present)
+                table.addIndex(index);
+        }
+    }
 }
 
 // ------------------------------------------------------------------ liste

@@ -118,6 +118,7 @@ private:
     // Test d'existence et création d'une table, selon son entrée du catalogue.
     void testeExistence(Table& table);
     void cree(Table& table);
+    void ajouteIndexManquants();
     // Vrai quand le champ manquait et vient d'être ajouté.
     bool ajouteIdentif(Table& table);
     void recherche(Table& query, const QString& nomBase, const QString& texte);

@@ -43,8 +43,7 @@ bool estTable(const QString& nom)
 // le copier à côté ferait rejouer une écriture inachevée sur la copie.
 bool estJournalDeTable(const QString& nom)
 {
-    for (const QLatin1String suffixe :
-         {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")}) {
+    for (const QString& suffixe : sqlitesupport::suffixesAnnexes()) {
         if (nom.endsWith(suffixe, Qt::CaseInsensitive))
             return estTable(nom.left(nom.size() - suffixe.size()));
     }
@@ -297,9 +296,7 @@ bool Sauvegarde::RemplaceFichierTable(const QString& fichierTable, const QString
         throw SauvegardeError(table.fileName() + QStringLiteral(" : ") + e.message());
     }
     // La table est fermée : un journal resté là serait rejoué sur le fichier remplacé.
-    for (const QLatin1String suffixe :
-         {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")})
-        QFile::remove(table.absoluteFilePath() + suffixe);
+    sqlitesupport::supprimeFichiersAnnexes(table.absoluteFilePath());
     std::error_code ec;
     fs::rename(cheminNatif(provisoire), cheminNatif(table.absoluteFilePath()), ec);
     if (ec) {

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QDate>
+#include <QFile>
 #include <QScopeGuard>
 #include <sqlite3.h>
 #include <string>
@@ -199,6 +200,25 @@ QString messageMoteur(int codeEtendu, const QString& texteTechnique)
     return cause + QStringLiteral(" (") + texteTechnique + QLatin1Char(')');
 }
 
+// Journal en écriture anticipée : une validation ajoute ses pages au journal sans synchroniser
+// le disque ; le journal est synchronisé à chaque report dans le fichier (fermeture, ou toutes
+// les 1000 pages). Une coupure de courant peut perdre les dernières validations, jamais rendre
+// le fichier incohérent. Sans ce mode (fichier illisible, disque qui le refuse), on garde la
+// synchronisation complète.
+void passeEnJournalAnticipe(sqlite3* db)
+{
+    if (sqlite3_db_readonly(db, "main") != 0)
+        return;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &st, nullptr) != SQLITE_OK)
+        return;
+    const bool anticipe = sqlite3_step(st) == SQLITE_ROW &&
+                          qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+    sqlite3_finalize(st);
+    if (anticipe)
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+}
+
 QString quoteIdentifier(const QString& name)
 {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
@@ -268,6 +288,27 @@ void copieTable(const QString& source, const QString& cible)
     sqlite3_backup_finish(copie);
     if (rc != SQLITE_DONE)
         throw echec(rc);
+    // La copie est un fichier seul, sans journal à côté : lisible en lecture seule partout et
+    // copiable tel quel. La source en journal anticipé lui a transmis ce mode.
+    char* message = nullptr;
+    if (sqlite3_exec(ecriture, "PRAGMA journal_mode = DELETE", nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString texte = QString::fromUtf8(message ? message : sqlite3_errmsg(ecriture));
+        sqlite3_free(message);
+        throw EngineError(messageMoteur(sqlite3_extended_errcode(ecriture), texte));
+    }
+}
+
+const QStringList& suffixesAnnexes()
+{
+    static const QStringList suffixes = {QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                         QStringLiteral("-shm")};
+    return suffixes;
+}
+
+void supprimeFichiersAnnexes(const QString& cheminTable)
+{
+    for (const QString& suffixe : suffixesAnnexes())
+        QFile::remove(cheminTable + suffixe);
 }
 
 void finalizeStatements(StatementCache& cache)
@@ -278,6 +319,16 @@ void finalizeStatements(StatementCache& cache)
 void closeConnection(sqlite3* db, StatementCache& cache)
 {
     finalizeStatements(cache);
+    fermeConnexion(db);
+}
+
+void fermeConnexion(sqlite3* db)
+{
+    // Report du journal anticipé dans le fichier, précédé de sa synchronisation : ce qui a été
+    // validé est sur le disque quand la table est fermée. La dernière connexion au fichier fait
+    // en plus disparaître le journal.
+    if (db && sqlite3_db_readonly(db, "main") == 0)
+        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     sqlite3_close_v2(db);
 }
 
@@ -423,7 +474,7 @@ Connection::Connection(sqlite3* borrowed)
 Connection::~Connection()
 {
     if (m_owned)
-        sqlite3_close_v2(m_db);
+        fermeConnexion(m_db);
 }
 
 void Connection::exec(const QString& sql)

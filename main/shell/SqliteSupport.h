@@ -5,6 +5,7 @@
 #include "main/shell/TypesTables.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <map>
 #include <memory>
@@ -36,13 +37,22 @@ QString messageMoteur(int codeEtendu, const QString& texteTechnique);
 int compareCaseInsensitive(const char* a, int na, const char* b, int nb);
 
 sqlite3* openConnection(const QString& path, OpenMode mode);
+// Passe la table en journal anticipé (mode gardé dans le fichier), à synchronisation normale.
+// Hors de toute transaction ; sans effet sur une connexion en lecture seule.
+void passeEnJournalAnticipe(sqlite3* db);
 
 // Copie le fichier de table `source` dans `cible`, créé ou remplacé, par l'API de sauvegarde de
 // SQLite : la lecture se fait sous verrou partagé, si bien qu'une copie prise pendant qu'un autre
 // programme écrit ne contient que des transactions validées. Lève EngineError.
 void copieTable(const QString& source, const QString& cible);
+// Fichiers que SQLite tient à côté d'une table : journal, journal anticipé et sa mémoire
+// partagée. Restés à côté d'un fichier remplacé, ils seraient rejoués sur le nouveau.
+const QStringList& suffixesAnnexes();
+void supprimeFichiersAnnexes(const QString& cheminTable);
 void finalizeStatements(StatementCache& cache);
 void closeConnection(sqlite3* db, StatementCache& cache);
+// Ferme une connexion après avoir reporté dans le fichier ce qu'elle a écrit.
+void fermeConnexion(sqlite3* db);
 
 class Statement
 {

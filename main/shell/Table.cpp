@@ -93,6 +93,7 @@ void Table::close()
         return;
     closeConnection(m_db, m_statements);
     m_db = nullptr;
+    m_writeAheadLog = false;
     m_state = State::Inactive;
     m_transactionDepth = 0;
     m_rows.clear();
@@ -404,6 +405,8 @@ void Table::moveToPosition(int pos)
 void Table::first()
 {
     checkBrowseMode();
+    // Une passe commence : elle dira elle-même quels champs elle lit.
+    m_wantedColumns.clear();
     positionOnFirst();
     signalCurrentChanged();
 }
@@ -584,6 +587,7 @@ Table::Transaction::Transaction(Table& table)
     : m_table(table)
 {
     m_table.requireOpen();
+    m_table.prepareWrite();
     if (m_table.m_transactionDepth++ == 0) {
         try {
             m_table.cached(QStringLiteral("BEGIN IMMEDIATE")).run();
@@ -632,6 +636,16 @@ void Table::Transaction::commit()
         m_table.m_pendingReset = false;
         m_table.signalRowsReset();
     }
+}
+
+// Le journal anticipé n'est mis en place qu'à la première écriture : ouvrir une table pour la
+// lire (une copie de sauvegarde, une table restaurée) ne change pas son fichier.
+void Table::prepareWrite()
+{
+    if (m_writeAheadLog || m_transactionDepth > 0)
+        return;
+    passeEnJournalAnticipe(m_db);
+    m_writeAheadLog = true;
 }
 
 // ----------------------------------------------------------------- signaux

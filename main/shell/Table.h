@@ -73,6 +73,8 @@ public:
     void emptyTable();
     // Ajoute une colonne texte en fin de table (la table peut être ouverte ou fermée).
     void addTextColumn(const QString& name, int size);
+    // Ajoute un index secondaire s'il manque (la table peut être ouverte ou fermée).
+    void addIndex(const IndexDef& index);
 
     // --- Ouverture ---
     void open();
@@ -196,6 +198,7 @@ private:
     void releaseSignals();
     void requireOpen() const;
     void requireWritable() const;
+    void prepareWrite();
     void checkBrowseMode();
     void checkBrowseModeIfOpen();
     void loadSchema();
@@ -207,7 +210,8 @@ private:
     bool hasWhereClause() const;
     void refreshRows();
     void invalidateRows();
-    void loadCurrent() const;
+    void loadCurrent(int column = -1) const; // -1 : tous les champs
+    void readWantedColumns() const;
     void startInsert();
     void positionOnFirst();
     void moveToPosition(int pos);
@@ -257,9 +261,14 @@ private:
 
     mutable QVariantList m_buffer;
     mutable bool m_bufferLoaded = false;
+    mutable bool m_bufferComplete = false; // sinon seuls les champs de m_loadedColumns sont lus
+    mutable QList<bool> m_loadedColumns;
+    mutable QList<int> m_wantedColumns; // champs demandés en consultation depuis first()
+    mutable QString m_wantedSql;
     QList<bool> m_changed;
     bool m_modified = false;
     int m_transactionDepth = 0;
+    bool m_writeAheadLog = false; // connexion passée en journal anticipé
     bool m_pendingReset = false;
 
     int m_signalHolds = 0;

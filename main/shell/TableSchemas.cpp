@@ -156,7 +156,8 @@ TableSchema visuels()
     TableSchema s;
     s.fields << texte("NomProduit", 100) << texte("NumProduit", 8)
              << champ("VisuelProduit", FieldType::Graphic);
-    s.indexes << primaire("NomProduit");
+    // Le visuel d'une fiche se cherche par son numéro, sans égard à la casse.
+    s.indexes << primaire("NomProduit") << secondaire("idxNumProduit", "NumProduit", true, false);
     return s;
 }
 

@@ -66,6 +66,21 @@ FieldDef fieldFromDeclared(const QString& name, const QString& declared, bool au
     return f;
 }
 
+// Termes d'un index : champs, interclassement sans casse, ordre décroissant.
+QString indexTerms(const IndexDef& idx)
+{
+    QStringList terms;
+    for (const QString& field : idx.fields) {
+        QString term = quoteIdentifier(field);
+        if (idx.caseInsensitive)
+            term += QStringLiteral(" COLLATE ") + QLatin1String(kCaseInsensitiveCollation);
+        if (idx.descending)
+            term += QStringLiteral(" DESC");
+        terms << term;
+    }
+    return terms.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 namespace structuretable {
@@ -138,22 +153,13 @@ void Table::createTable(const QList<FieldDef>& fields, const QList<IndexDef>& in
     }
     QStringList statements;
     for (const IndexDef& idx : indexes) {
-        QStringList terms;
-        for (const QString& field : idx.fields) {
-            QString term = quoteIdentifier(field);
-            if (idx.caseInsensitive)
-                term += QStringLiteral(" COLLATE ") + QLatin1String(kCaseInsensitiveCollation);
-            if (idx.descending)
-                term += QStringLiteral(" DESC");
-            terms << term;
-        }
         if (idx.primary) {
             // Une table à auto-incrément a celui-ci pour rowid : sa clé devient une contrainte UNIQUE.
             columns << (hasAutoInc ? QStringLiteral("UNIQUE (") : QStringLiteral("PRIMARY KEY (")) +
-                           terms.join(QStringLiteral(", ")) + QLatin1Char(')');
+                           indexTerms(idx) + QLatin1Char(')');
         } else {
             statements << QStringLiteral("CREATE INDEX %1 ON donnees (%2)")
-                              .arg(quoteIdentifier(idx.name), terms.join(QStringLiteral(", ")));
+                              .arg(quoteIdentifier(idx.name), indexTerms(idx));
         }
     }
     statements.prepend(QStringLiteral("CREATE TABLE donnees (%1)").arg(columns.join(QStringLiteral(", "))));
@@ -179,6 +185,8 @@ void Table::createTable(const QList<FieldDef>& fields, const QList<IndexDef>& in
     }
     written.close();
     QFile::remove(path);
+    // Un journal resté d'un fichier précédent de ce nom serait rejoué sur la table neuve.
+    supprimeFichiersAnnexes(path);
     if (!QFile::rename(temp, path)) {
         QFile::remove(temp);
         throw EngineError(QStringLiteral("Impossible de créer la table « %1 » : écriture refusée").arg(path));
@@ -194,7 +202,7 @@ void Table::deleteTable()
         throw EngineError(QStringLiteral("Table introuvable : « %1 »").arg(path));
     if (!QFile::remove(path))
         throw EngineError(QStringLiteral("Impossible de supprimer la table « %1 »").arg(path));
-    QFile::remove(path + QStringLiteral("-journal"));
+    supprimeFichiersAnnexes(path);
 }
 
 void Table::emptyTable()
@@ -227,6 +235,21 @@ void Table::addTextColumn(const QString& name, int size)
     }
 }
 
+void Table::addIndex(const IndexDef& index)
+{
+    checkBrowseModeIfOpen();
+    withConnection(
+        [&](Connection& c) {
+            c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON donnees (%2)")
+                       .arg(quoteIdentifier(index.name), indexTerms(index)));
+        },
+        QStringLiteral("Impossible d'ajouter l'index « %1 »").arg(index.name));
+    if (isOpen()) {
+        finalizeStatements(m_statements);
+        loadSchema();
+    }
+}
+
 void Table::loadSchema()
 {
     const Schema schema = readSchema(m_db, filePath());
@@ -241,6 +264,8 @@ void Table::loadSchema()
     }
     m_indexes = schema.indexes;
     m_filterTerms.reset();
+    m_wantedColumns.clear();
+    m_bufferLoaded = false;
 }
 
 QList<FieldDef> Table::fields() const

@@ -42,7 +42,7 @@ int Table::columnOf(const QString& field) const
     return col;
 }
 
-void Table::loadCurrent() const
+void Table::loadCurrent(int column) const
 {
     // Après une copie groupée ou un ajout, l'enregistrement courant est celui des lignes relues,
     // et son contenu a pu changer.
@@ -50,10 +50,47 @@ void Table::loadCurrent() const
         ensureRowsUpTo(0);
         m_bufferLoaded = false;
     }
-    if (m_bufferLoaded)
+    // En consultation, un champ demandé ne fait lire que les champs déjà demandés depuis le
+    // dernier first() : une passe sur toute la table qui lit quelques champs ne décode qu'eux.
+    const bool partial = column >= 0 && m_state == State::Browse && m_currentRowid >= 0;
+    if (m_bufferLoaded && (m_bufferComplete || (partial && m_loadedColumns.value(column))))
         return;
-    m_buffer = m_currentRowid < 0 ? QVariantList(m_columns.size()) : readRecord(m_currentRowid);
+    if (partial) {
+        if (!m_wantedColumns.contains(column)) {
+            m_wantedColumns.append(column);
+            QStringList names;
+            for (const int c : std::as_const(m_wantedColumns))
+                names << quoteIdentifier(m_columns[c].name);
+            m_wantedSql = QStringLiteral("SELECT %1 FROM donnees WHERE rowid = ?1").arg(names.join(u','));
+        }
+        readWantedColumns();
+        m_bufferComplete = false;
+    } else {
+        m_buffer = m_currentRowid < 0 ? QVariantList(m_columns.size()) : readRecord(m_currentRowid);
+        m_bufferComplete = true;
+    }
     m_bufferLoaded = true;
+}
+
+void Table::readWantedColumns() const
+{
+    if (m_buffer.size() != m_columns.size())
+        m_buffer = QVariantList(m_columns.size());
+    m_loadedColumns.fill(false, m_columns.size());
+    try {
+        Statement& st = cached(m_wantedSql);
+        st.bind({m_currentRowid});
+        const bool found = st.step();
+        for (int i = 0; i < m_wantedColumns.size(); ++i) {
+            const int c = m_wantedColumns[i];
+            m_buffer[c] = found ? st.value(i, m_columns[c].type) : QVariant();
+            m_loadedColumns[c] = true;
+        }
+        st.reset();
+    } catch (const EngineError& e) {
+        throw EngineError(
+            QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
+    }
 }
 
 QVariantList Table::readRecord(qint64 rowid) const
@@ -77,7 +114,7 @@ QVariantList Table::readRecord(qint64 rowid) const
 QVariant Table::value(const QString& field) const
 {
     const int col = columnOf(field);
-    loadCurrent();
+    loadCurrent(col);
     return m_buffer[col];
 }
 
@@ -283,6 +320,7 @@ void Table::startInsert()
     checkBrowseMode();
     m_buffer = QVariantList(m_columns.size());
     m_bufferLoaded = true;
+    m_bufferComplete = true;
     m_changed = QList<bool>(m_columns.size(), false);
     m_modified = false;
     m_state = State::Insert;
@@ -322,6 +360,7 @@ void Table::post()
     if (m_state != State::Edit && m_state != State::Insert)
         throw EngineError(
             QStringLiteral("La table « %1 » n'est pas en mode édition ou insertion").arg(filePath()));
+    prepareWrite();
     QStringList names;
     QVariantList params;
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -422,6 +461,7 @@ void Table::remove()
     ensureRows();
     if (m_pos < 0)
         throw EngineError(QStringLiteral("Aucun enregistrement à supprimer dans « %1 »").arg(filePath()));
+    prepareWrite();
     try {
         Statement& st = cached(QStringLiteral("DELETE FROM donnees WHERE rowid = ?1"));
         st.bind({m_currentRowid});

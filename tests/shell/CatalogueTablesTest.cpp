@@ -455,3 +455,30 @@ TEST_F(CatalogueTablesTest, UneCreationGardeLaTableExistanteSaufLiens)
     EXPECT_EQ(colonne(chemin(dossier, "liens.dbf"), "Libelle"),
               (QStringList{reglages.siteAName(), reglages.siteBName()}));
 }
+
+// Un fichier de visuels fait avant l'index par numéro de produit le reçoit à l'ouverture des
+// tables, en gardant ses lignes ; le visuel d'une fiche se retrouve par ce numéro.
+TEST_F(CatalogueTablesTest, VisuelsAnciensGagnentLIndexParNumeroDeProduit)
+{
+    const TableSchema schema = TableSchemas::visuels();
+    const QString fichier = chemin(dossier, "visuels.db");
+    {
+        Table t(fichier);
+        t.createTable(schema.fields, {schema.indexes.first()});
+        t.open();
+        ajouteEnregistrement(t, {{Champs::NomProduit, QStringLiteral("Thé vert")},
+                                 {Champs::NumProduit, QStringLiteral("fm12")}});
+        ASSERT_EQ(t.indexes().size(), 1);
+    }
+
+    {
+        Catalogue::CatalogueTables c(dossier.path());
+        c.OuvreTables();
+        EXPECT_EQ(c.TableVisuels.indexes(), schema.indexes);
+        ASSERT_TRUE(
+            c.TableVisuels.locate(Champs::NumProduit, QStringLiteral("FM12"), {.caseInsensitive = true}));
+        EXPECT_EQ(c.TableVisuels.text(Champs::NomProduit), QStringLiteral("Thé vert"));
+    }
+    EXPECT_EQ(Table(fichier).indexes(), schema.indexes);
+    EXPECT_EQ(lignes(fichier), 1);
+}

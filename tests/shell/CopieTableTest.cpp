@@ -25,6 +25,12 @@ QByteArray octets(const QString& chemin)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Ce qu'une table a sur le disque : son fichier et son journal anticipé.
+QByteArray surLeDisque(const QString& chemin)
+{
+    return octets(chemin) + octets(chemin + QStringLiteral("-wal"));
+}
+
 constexpr int kFiches = 3000;
 
 // Fiches validées « v000…1 » à « v000…3000 », de 70 caractères ; l'écriture concurrente les
@@ -119,18 +125,28 @@ private:
 struct CasEcriture
 {
     const char* nom;
-    bool deborde; // une transaction qui tient dans le cache ne touche pas encore au fichier
+    bool deborde; // une transaction qui tient dans le cache ne touche pas encore au disque
     bool valide;
-    Etat attendu;
 };
 
-// Une transaction restée en mémoire n'empêche pas la copie, qui prend les fiches validées ; une
-// transaction débordée la fait attendre qu'elle se termine.
+// La copie prend les fiches validées quand elle commence : une transaction en cours, débordée
+// dans le journal anticipé ou non, n'y est pas. Validée pendant la copie, elle y est tout entière
+// ou pas du tout, selon que la validation précède ou non la lecture de la copie.
 const CasEcriture kCasEcriture[] = {
-    {"transaction ouverte", false, true, {kFiches, 0}},
-    {"débordée puis annulée", true, false, {kFiches, 0}},
-    {"débordée puis validée", true, true, {kFiches, kFiches}},
+    {"transaction ouverte", false, true},
+    {"débordée puis annulée", true, false},
+    {"débordée puis validée", true, true},
 };
+
+void attendsUneCopieCoherente(const CasEcriture& cas, const Etat& copie)
+{
+    const Etat avant{kFiches, 0};
+    const Etat apres{kFiches, kFiches};
+    if (cas.deborde && cas.valide)
+        EXPECT_TRUE(copie == avant || copie == apres) << testing::PrintToString(copie);
+    else
+        EXPECT_EQ(copie, avant);
+}
 
 } // namespace
 
@@ -148,18 +164,18 @@ TEST(CopieTable, CopiePendantUneEcritureNeContientQueDesFichesValidees)
             t.open();
             ajouteFichesValidees(t, QStringLiteral("Nom"));
         }
-        const QByteArray avant = octets(source);
+        const QByteArray avant = surLeDisque(source);
         EcritureConcurrente ecriture(source, QStringLiteral("Nom"), cas.deborde, cas.valide,
                                      cas.deborde ? copie : QString());
         ASSERT_TRUE(ecriture.ouverte());
-        // Sans cela le cas ne montrerait rien : le fichier contient déjà des pages non validées.
+        // Sans cela le cas ne montrerait rien : le disque porte déjà des pages non validées.
         if (cas.deborde) {
-            ASSERT_NE(octets(source), avant);
+            ASSERT_NE(surLeDisque(source), avant);
         }
 
         sqlitesupport::copieTable(source, copie);
         ecriture.copieFinie();
-        EXPECT_EQ(etatDeLaCopie(copie, QStringLiteral("Nom")), cas.attendu);
+        attendsUneCopieCoherente(cas, etatDeLaCopie(copie, QStringLiteral("Nom")));
     }
 }
 
@@ -206,19 +222,19 @@ TEST(CopieTable, FermetureDiscreteCopieMemoirePendantUneEcriture)
         ajouteFichesValidees(tables.Memoire, QStringLiteral("NomProduit"));
         const QString memoire = app.path(QStringLiteral("tables/memoire.db"));
         const QString sauvetables = app.path(QStringLiteral("sauvetables"));
-        const QByteArray avant = octets(memoire);
+        const QByteArray avant = surLeDisque(memoire);
         EcritureConcurrente ecriture(memoire, QStringLiteral("NomProduit"), cas.deborde, cas.valide,
                                      cas.deborde ? sauvetables + QStringLiteral("/memoire.db.nouveau")
                                                  : QString());
         ASSERT_TRUE(ecriture.ouverte());
         if (cas.deborde) {
-            ASSERT_NE(octets(memoire), avant);
+            ASSERT_NE(surLeDisque(memoire), avant);
         }
 
         FermetureDiscrete(tables, app.path(), sauvetables);
         ecriture.copieFinie();
-        EXPECT_EQ(etatDeLaCopie(sauvetables + QStringLiteral("/memoire.db"), QStringLiteral("NomProduit")),
-                  cas.attendu);
+        attendsUneCopieCoherente(
+            cas, etatDeLaCopie(sauvetables + QStringLiteral("/memoire.db"), QStringLiteral("NomProduit")));
         EXPECT_FALSE(QFileInfo::exists(sauvetables + QStringLiteral("/memoire.db.nouveau")));
     }
 }
