@@ -34,6 +34,10 @@ QMap<QString, QByteArray> instantane(const QString& dossier)
     QDirIterator it(dossier, QDir::Files);
     while (it.hasNext()) {
         it.next();
+        // Le journal anticipé d'une table ouverte n'est pas un fichier de table : il disparaît à sa
+        // fermeture.
+        if (it.fileName().endsWith(QLatin1String("-wal")) || it.fileName().endsWith(QLatin1String("-shm")))
+            continue;
         fichiers.insert(it.fileName(), contenu(it.filePath()));
     }
     return fichiers;
