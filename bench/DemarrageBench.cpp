@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <string>
 #include <sys/resource.h>
 
 namespace {
@@ -132,18 +133,17 @@ void lance(benchmark::State& state, const QString& dossierModele, bool copie)
         anonymePlancher.ajoute(f.anonymeKio / 1024);
         db.ajoute(k.dbKio / 1024);
     }
-    state.counters["mediane_ms"] = kalvo.mediane();
-    state.counters["plancher_ms"] = plancher.mediane();
-    state.counters["rapport"] = kalvo.medianeDesRapports(plancher);
-    state.counters["cpu_ms"] = cpu.mediane();
-    state.counters["cpu_plancher_ms"] = cpuPlancher.mediane();
-    state.counters["rapport_cpu"] = cpu.medianeDesRapports(cpuPlancher);
-    state.counters["memoire_Mo"] = pic.mediane();
-    state.counters["memoire_plancher_Mo"] = picPlancher.mediane();
-    state.counters["rapport_memoire"] = pic.medianeDesRapports(picPlancher);
-    state.counters["anonyme_Mo"] = anonyme.mediane();
-    state.counters["anonyme_plancher_Mo"] = anonymePlancher.mediane();
-    state.counters["rapport_anonyme"] = anonyme.medianeDesRapports(anonymePlancher);
+    // Chaque grandeur : médiane de Kalvo, médiane du plancher, médiane des rapports par paire.
+    const auto rapporte = [&](const std::string& mesure, const std::string& plancherNom,
+                              const std::string& rapport, const auto& k, const auto& f) {
+        state.counters[mesure] = k.mediane();
+        state.counters[plancherNom] = f.mediane();
+        state.counters[rapport] = k.medianeDesRapports(f);
+    };
+    rapporte("mediane_ms", "plancher_ms", "rapport", kalvo, plancher);
+    rapporte("cpu_ms", "cpu_plancher_ms", "rapport_cpu", cpu, cpuPlancher);
+    rapporte("memoire_Mo", "memoire_plancher_Mo", "rapport_memoire", pic, picPlancher);
+    rapporte("anonyme_Mo", "anonyme_plancher_Mo", "rapport_anonyme", anonyme, anonymePlancher);
     state.counters["db_mappe_Mo"] = db.mediane();
 }
 

@@ -141,6 +141,14 @@ bool ecritFichier(const QString& chemin, const QByteArray& octets)
     return fichier.open(QIODevice::WriteOnly) && fichier.write(octets) == octets.size();
 }
 
+// Temps moyen du plancher et rapport des temps cumulés, mesure sur plancher.
+void compteRapport(benchmark::State& state, double temps, double tempsPlancher)
+{
+    state.counters["plancher_ms"] =
+        benchmark::Counter(tempsPlancher * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["rapport"] = temps / tempsPlancher;
+}
+
 // Par la fenêtre du courrier, comme OuvrirEtAfficher1Mo : la liste à puces puis, aussitôt, le
 // plancher. Le temps compté est celui de la liste ; "rapport" est liste / plancher.
 void OuvrirListeAPuces(benchmark::State& state)
@@ -176,9 +184,7 @@ void OuvrirListeAPuces(benchmark::State& state)
         tempsPuces += t;
         tempsPlancher += p;
     }
-    state.counters["plancher_ms"] =
-        benchmark::Counter(tempsPlancher * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["rapport"] = tempsPuces / tempsPlancher;
+    compteRapport(state, tempsPuces, tempsPlancher);
     state.counters["us_par_puce"] =
         benchmark::Counter(tempsPuces * 1e6 / n, benchmark::Counter::kAvgIterations);
 }
@@ -206,9 +212,7 @@ void EnregistrerListeAPuces(benchmark::State& state)
         tempsPuces += t;
         tempsPlancher += p;
     }
-    state.counters["plancher_ms"] =
-        benchmark::Counter(tempsPlancher * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["rapport"] = tempsPuces / tempsPlancher;
+    compteRapport(state, tempsPuces, tempsPlancher);
 }
 BENCHMARK(EnregistrerListeAPuces)->Arg(4000)->Arg(16000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
