@@ -342,7 +342,10 @@ void Table::edit()
     requireWritable();
     if (m_state == State::Edit || m_state == State::Insert)
         return;
-    ensureRows();
+    // Modifier l'enregistrement courant ne demande pas sa position : seulement qu'il existe.
+    ensureRowsUpTo(0);
+    if (m_posUnknown)
+        placeCurrent();
     if (m_rows.empty()) {
         startInsert();
         return;
