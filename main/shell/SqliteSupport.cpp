@@ -225,6 +225,30 @@ QString quoteIdentifier(const QString& name)
            QLatin1Char('"');
 }
 
+namespace {
+
+quint64 s_generationEcritures = 0;
+
+int finDeTransaction(void*)
+{
+    ++s_generationEcritures;
+    return 0; // la validation suit son cours
+}
+
+void suitLesEcritures(sqlite3* db)
+{
+    sqlite3_commit_hook(db, finDeTransaction, nullptr);
+    sqlite3_rollback_hook(
+        db, [](void*) { ++s_generationEcritures; }, nullptr);
+}
+
+} // namespace
+
+quint64 generationEcritures()
+{
+    return s_generationEcritures;
+}
+
 sqlite3* openConnection(const QString& path, OpenMode mode)
 {
     int flags = SQLITE_OPEN_NOMUTEX;
@@ -254,6 +278,7 @@ sqlite3* openConnection(const QString& path, OpenMode mode)
     sqlite3_create_collation(db, kCaseInsensitiveCollation, SQLITE_UTF8, nullptr, collate);
     sqlite3_create_function(db, kContainsFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             containsFunction, nullptr, nullptr);
+    suitLesEcritures(db);
     return db;
 }
 
@@ -264,6 +289,7 @@ void copieTable(const QString& source, const QString& cible)
     const auto fermeture = qScopeGuard([&] {
         sqlite3_close(lecture);
         sqlite3_close(ecriture);
+        ++s_generationEcritures;
     });
     const auto echec = [](int rc) {
         return EngineError(messageMoteur(rc, QString::fromUtf8(sqlite3_errstr(rc))));
@@ -448,8 +474,26 @@ QVariant Statement::value(int column, FieldType type) const
         return int(integer(column));
     case FieldType::Currency:
         return real(column);
-    case FieldType::Date:
+    case FieldType::Date: {
+        // Les dates sont écrites AAAA-MM-JJ : lues sans passer par l'analyse générale de Qt.
+        const auto* p = sqlite3_column_text(m_stmt, column);
+        const int n = sqlite3_column_bytes(m_stmt, column);
+        const auto chiffres = [p](int debut, int nombre) {
+            int v = 0;
+            for (int i = debut; i < debut + nombre; ++i) {
+                if (p[i] < '0' || p[i] > '9')
+                    return -1;
+                v = v * 10 + (p[i] - '0');
+            }
+            return v;
+        };
+        if (n == 10 && p[4] == '-' && p[7] == '-') {
+            const int a = chiffres(0, 4), m = chiffres(5, 2), j = chiffres(8, 2);
+            if (a >= 0 && m >= 0 && j >= 0)
+                return QDate(a, m, j);
+        }
         return QDate::fromString(text(column), Qt::ISODate);
+    }
     case FieldType::Graphic: {
         const void* blob = sqlite3_column_blob(m_stmt, column);
         return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(m_stmt, column));

@@ -37,6 +37,9 @@ QString messageMoteur(int codeEtendu, const QString& texteTechnique);
 int compareCaseInsensitive(const char* a, int na, const char* b, int nb);
 
 sqlite3* openConnection(const QString& path, OpenMode mode);
+// Avance à chaque transaction validée ou annulée par une connexion du moteur, et à chaque fichier
+// de table copié ou remplacé : ce qu'une table a lu d'avance n'est plus sûr dès qu'il change.
+quint64 generationEcritures();
 // Passe la table en journal anticipé (mode gardé dans le fichier), à synchronisation normale.
 // Hors de toute transaction ; sans effet sur une connexion en lecture seule.
 void passeEnJournalAnticipe(sqlite3* db);

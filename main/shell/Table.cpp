@@ -25,6 +25,7 @@ Table::Table(const QString& tableName, QObject* parent)
 
 Table::~Table()
 {
+    fermeFlux();
     if (m_db)
         closeConnection(m_db, m_statements);
 }
@@ -91,6 +92,7 @@ void Table::close()
 {
     if (!isOpen())
         return;
+    fermeFlux();
     closeConnection(m_db, m_statements);
     m_db = nullptr;
     m_writeAheadLog = false;
@@ -642,6 +644,8 @@ void Table::Transaction::commit()
 // lire (une copie de sauvegarde, une table restaurée) ne change pas son fichier.
 void Table::prepareWrite()
 {
+    // Une passe lue d'un trait tiendrait le fichier verrouillé contre cette écriture.
+    fermeTousLesFlux();
     if (m_writeAheadLog || m_transactionDepth > 0)
         return;
     passeEnJournalAnticipe(m_db);
@@ -711,6 +715,7 @@ Statement& Table::cached(const QString& sql) const
 
 void Table::withConnection(const std::function<void(Connection&)>& work, const QString& context)
 {
+    fermeTousLesFlux();
     try {
         if (isOpen()) {
             Connection borrowed(m_db);

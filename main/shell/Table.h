@@ -234,7 +234,7 @@ private:
     State m_state = State::Inactive;
 
     QList<FieldDef> m_columns;
-    QHash<QString, int> m_columnByName; // nom en minuscules -> colonne
+    QHash<QString, int> m_columnByName; // nom tel que déclaré, et en minuscules -> colonne
     QList<IndexDef> m_indexes;
     int m_autoIncColumn = -1;
 
@@ -264,7 +264,25 @@ private:
     mutable bool m_bufferComplete = false; // sinon seuls les champs de m_loadedColumns sont lus
     mutable QList<bool> m_loadedColumns;
     mutable QList<int> m_wantedColumns; // champs demandés en consultation depuis first()
-    mutable QString m_wantedSql;
+    mutable QString m_wantedSql;        // leurs noms, pour le SELECT
+    // Lecture d'avance pendant une passe : les champs voulus des lignes qui suivent dans l'ordre,
+    // par blocs qui doublent tant que la passe avance d'une ligne à la fois sans écriture.
+    mutable std::vector<qint64> m_aheadRowids;
+    mutable QVariantList m_aheadValues; // ligne après ligne, les champs voulus de chacune
+    mutable int m_aheadStart = -1;      // position de la première de ces lignes
+    mutable quint64 m_aheadVersion = 0;
+    mutable QString m_aheadSql;
+    // Passe commencée au début de l'ordre : la requête de l'ordre elle-même, lue pas à pas. Elle
+    // tient un verrou de lecture : fermée avant toute écriture du programme, à la fermeture, et
+    // dès que la boucle des événements reprend la main.
+    mutable std::unique_ptr<sqlitesupport::Statement> m_flux;
+    mutable int m_fluxPos = -1; // position de la dernière ligne lue
+    mutable quint64 m_fluxVersion = 0;
+    mutable QString m_fluxSql;
+    bool lisParFlux() const;
+    void ouvreFlux() const;
+    void fermeFlux() const;
+    static void fermeTousLesFlux();
     QList<bool> m_changed;
     bool m_modified = false;
     int m_transactionDepth = 0;

@@ -257,6 +257,7 @@ void Table::loadSchema()
     m_columnByName.clear();
     m_autoIncColumn = -1;
     for (const FieldDef& f : schema.fields) {
+        m_columnByName.insert(f.name, m_columns.size());
         m_columnByName.insert(f.name.toLower(), m_columns.size());
         if (f.type == FieldType::AutoIncrement)
             m_autoIncColumn = m_columns.size();
@@ -265,6 +266,8 @@ void Table::loadSchema()
     m_indexes = schema.indexes;
     m_filterTerms.reset();
     m_wantedColumns.clear();
+    m_aheadStart = -1;
+    fermeFlux();
     m_bufferLoaded = false;
 }
 

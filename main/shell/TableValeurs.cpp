@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QSet>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -24,7 +25,8 @@ QString displayNumber(double v)
 
 int Table::fieldIndex(const QString& field) const
 {
-    return m_columnByName.value(field.toLower(), -1);
+    const auto it = m_columnByName.constFind(field);
+    return it != m_columnByName.cend() ? *it : m_columnByName.value(field.toLower(), -1);
 }
 
 int Table::fieldCount() const
@@ -61,7 +63,7 @@ void Table::loadCurrent(int column) const
             QStringList names;
             for (const int c : std::as_const(m_wantedColumns))
                 names << quoteIdentifier(m_columns[c].name);
-            m_wantedSql = QStringLiteral("SELECT %1 FROM donnees WHERE rowid = ?1").arg(names.join(u','));
+            m_wantedSql = names.join(u',');
         }
         readWantedColumns();
         m_bufferComplete = false;
@@ -74,23 +76,158 @@ void Table::loadCurrent(int column) const
 
 void Table::readWantedColumns() const
 {
+    constexpr int kBlocMax = 256;
+    constexpr int kDebutDePasse = 64;
     if (m_buffer.size() != m_columns.size())
         m_buffer = QVariantList(m_columns.size());
     m_loadedColumns.fill(false, m_columns.size());
+    const qsizetype voulus = m_wantedColumns.size();
+    const auto remplisTampon = [&](qsizetype ligne) {
+        for (qsizetype i = 0; i < voulus; ++i) {
+            m_buffer[m_wantedColumns[i]] = m_aheadValues[ligne * voulus + i];
+            m_loadedColumns[m_wantedColumns[i]] = true;
+        }
+    };
+    const auto remplisParFlux = [&] {
+        for (qsizetype i = 0; i < voulus; ++i) {
+            m_buffer[m_wantedColumns[i]] = m_flux->value(int(i) + 1, m_columns[m_wantedColumns[i]].type);
+            m_loadedColumns[m_wantedColumns[i]] = true;
+        }
+    };
+    if (lisParFlux()) {
+        remplisParFlux();
+        return;
+    }
+    const quint64 version = generationEcritures() + quint64(sqlite3_total_changes64(m_db));
+    const bool enOrdre = !m_rowsStale && !m_posUnknown && m_pos >= 0 && size_t(m_pos) < m_rows.size() &&
+                         m_rows[size_t(m_pos)] == m_currentRowid;
+    int bloc = 1;
+    if (enOrdre && version == m_aheadVersion && m_aheadSql == m_wantedSql && m_aheadStart >= 0) {
+        const qsizetype decalage = m_pos - m_aheadStart;
+        if (decalage >= 0 && size_t(decalage) < m_aheadRowids.size() &&
+            m_aheadRowids[size_t(decalage)] == m_currentRowid) {
+            remplisTampon(decalage);
+            return;
+        }
+        // La ligne qui suit le bloc précédent : la passe continue, le bloc double ; au début de
+        // l'ordre, elle se lit désormais d'un trait.
+        if (size_t(decalage) == m_aheadRowids.size()) {
+            if (m_pos < kDebutDePasse && m_transactionDepth == 0) {
+                ouvreFlux();
+                if (lisParFlux()) {
+                    remplisParFlux();
+                    return;
+                }
+            }
+            bloc = std::min(2 * int(m_aheadRowids.size()), kBlocMax);
+        }
+    }
+    m_aheadRowids.clear();
+    if (enOrdre)
+        m_aheadRowids.assign(m_rows.begin() + m_pos,
+                             m_rows.begin() +
+                                 qsizetype(std::min(m_rows.size(), size_t(m_pos) + size_t(bloc))));
+    else
+        m_aheadRowids.push_back(m_currentRowid);
+    m_aheadValues = QVariantList(qsizetype(m_aheadRowids.size()) * voulus);
+    m_aheadStart = enOrdre ? m_pos : -1;
+    m_aheadVersion = version;
+    m_aheadSql = m_wantedSql;
+    // Un seul SELECT pour tout le bloc ; sa taille est arrondie à une puissance de deux (places
+    // vides à NULL) pour que les requêtes préparées restent peu nombreuses.
+    int places = 1;
+    while (places < int(m_aheadRowids.size()))
+        places *= 2;
+    QVariantList params;
+    params.reserve(places);
+    for (int i = 0; i < places; ++i)
+        params << (size_t(i) < m_aheadRowids.size() ? QVariant(m_aheadRowids[size_t(i)]) : QVariant());
+    QHash<qint64, qsizetype> rangs;
+    rangs.reserve(qsizetype(m_aheadRowids.size()));
+    for (size_t i = 0; i < m_aheadRowids.size(); ++i)
+        rangs.insert(m_aheadRowids[i], qsizetype(i));
     try {
-        Statement& st = cached(m_wantedSql);
-        st.bind({m_currentRowid});
-        const bool found = st.step();
-        for (int i = 0; i < m_wantedColumns.size(); ++i) {
-            const int c = m_wantedColumns[i];
-            m_buffer[c] = found ? st.value(i, m_columns[c].type) : QVariant();
-            m_loadedColumns[c] = true;
+        QString sql = QStringLiteral("SELECT rowid,%1 FROM donnees WHERE rowid ").arg(m_wantedSql);
+        if (places == 1) {
+            sql += QStringLiteral("= ?1");
+        } else {
+            QStringList marques;
+            for (int i = 1; i <= places; ++i)
+                marques << QStringLiteral("?%1").arg(i);
+            sql += QStringLiteral("IN (%1)").arg(marques.join(u','));
+        }
+        Statement& st = cached(sql);
+        st.bind(params);
+        while (st.step()) {
+            const qsizetype debut = rangs.value(st.integer(0)) * voulus;
+            for (qsizetype i = 0; i < voulus; ++i)
+                m_aheadValues[debut + i] = st.value(int(i) + 1, m_columns[m_wantedColumns[i]].type);
         }
         st.reset();
     } catch (const EngineError& e) {
+        m_aheadStart = -1;
+        m_aheadRowids.clear();
         throw EngineError(
             QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
     }
+    remplisTampon(0);
+}
+
+namespace {
+// Tables dont une passe lit la requête de l'ordre pas à pas.
+QSet<const Table*> s_flux;
+} // namespace
+
+void Table::ouvreFlux() const
+{
+    fermeFlux();
+    QVariantList params;
+    m_flux = std::make_unique<Statement>(
+        m_db, QStringLiteral("SELECT rowid,%1 FROM donnees").arg(m_wantedSql) + whereClause(params) +
+                  QStringLiteral(" ORDER BY ") + orderClause());
+    m_flux->bind(params);
+    m_fluxPos = -1;
+    m_fluxVersion = generationEcritures() + quint64(sqlite3_total_changes64(m_db));
+    m_fluxSql = m_wantedSql;
+    s_flux.insert(this);
+    // Rendre la main à la boucle des événements ferme la requête : rien ne reste verrouillé.
+    QTimer::singleShot(0, this, [this] { fermeFlux(); });
+    // Jusqu'à la ligne courante, que la lecture suivante donnera.
+    while (m_fluxPos + 1 < m_pos && m_flux->step())
+        ++m_fluxPos;
+    if (m_fluxPos + 1 != m_pos)
+        fermeFlux();
+}
+
+// La ligne courante lue par la requête de l'ordre, si une passe la suit pas à pas depuis la ligne
+// précédente sans que rien n'ait été écrit entre-temps.
+bool Table::lisParFlux() const
+{
+    if (!m_flux)
+        return false;
+    const bool suite = m_pos == m_fluxPos + 1 && !m_posUnknown && m_fluxSql == m_wantedSql &&
+                       m_fluxVersion == generationEcritures() + quint64(sqlite3_total_changes64(m_db));
+    if (suite && m_flux->step() && m_flux->integer(0) == m_currentRowid) {
+        ++m_fluxPos;
+        return true;
+    }
+    fermeFlux();
+    return false;
+}
+
+void Table::fermeFlux() const
+{
+    if (!m_flux)
+        return;
+    m_flux.reset();
+    m_fluxPos = -1;
+    s_flux.remove(this);
+}
+
+void Table::fermeTousLesFlux()
+{
+    for (const Table* table : QSet<const Table*>(s_flux))
+        table->fermeFlux();
 }
 
 QVariantList Table::readRecord(qint64 rowid) const

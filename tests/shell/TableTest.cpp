@@ -8,8 +8,10 @@
 #include "support/TestAppFolder.h"
 #include "support/TestText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sqlite3.h>
@@ -516,6 +518,82 @@ TEST_F(MoteurDeTables, PositionsJustesAuDelaDesLignesDejaLues)
     EXPECT_EQ(table.recNo(), 700);
     table.setFiltered(false);
     EXPECT_EQ(table.recordCount(), kLignes + 1);
+}
+
+// Une passe lit les lignes suivantes d'avance ou d'un trait : elle voit ce qu'une autre table
+// écrit sur le même fichier au milieu d'elle, ne l'empêche pas d'écrire, et ne laisse aucun
+// verrou quand la boucle des événements reprend la main.
+TEST_F(MoteurDeTables, PasseVoitLesEcrituresFaitesEnChemin)
+{
+    constexpr int kLignes = 700;
+    {
+        Table::Transaction transaction(table);
+        for (int i = 0; i < kLignes; ++i)
+            add(QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0')), i % 10, QStringLiteral("01/02/2027"));
+        transaction.commit();
+    }
+    // Fichier en journal ordinaire, comme une table qu'on n'a fait que lire : un lecteur y
+    // bloquerait les écritures.
+    table.close();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(table.filePath().toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    table.setReadOnly(true);
+    table.open();
+    const auto passe = [&](const std::function<void(int)>& enChemin) {
+        QStringList vus;
+        int ligne = 0;
+        for (table.first(); !table.eof(); table.next(), ++ligne) {
+            enChemin(ligne);
+            vus << table.text(QStringLiteral("NomProduit")) + u'/' + table.text(QStringLiteral("Interet")) +
+                       u'/' + table.text(QStringLiteral("DateLimite"));
+        }
+        return vus;
+    };
+    QStringList attendu;
+    for (int i = 0; i < kLignes; ++i)
+        attendu << QStringLiteral("n%1/%2/01/02/2027").arg(i, 4, 10, QLatin1Char('0')).arg(i % 10);
+    EXPECT_EQ(passe([](int) {}), attendu);
+
+    // Une autre table du programme écrit plus loin dans l'ordre pendant la passe : lue d'un
+    // trait depuis le début, ou par blocs d'avance quand la boucle des événements a tourné.
+    Table autre(QStringLiteral("tables/fiches"));
+    autre.open();
+    for (const bool parBlocs : {false, true}) {
+        const int valeur = parBlocs ? 78 : 77;
+        const QStringList avecEcriture = passe([&](int ligne) {
+            if (parBlocs && ligne == 100)
+                QCoreApplication::processEvents();
+            if (ligne != 360)
+                return;
+            ASSERT_TRUE(autre.locate(QStringLiteral("NomProduit"), QStringLiteral("n0400")));
+            autre.edit();
+            autre.setValue(QStringLiteral("Interet"), valeur);
+            autre.post();
+        });
+        attendu[400] = QStringLiteral("n0400/%1/01/02/2027").arg(valeur);
+        EXPECT_EQ(avecEcriture, attendu) << parBlocs;
+    }
+    autre.close();
+
+    // Un autre programme écrit sans attendre une fois la main rendue aux événements.
+    sqlite3* externe = nullptr;
+    ASSERT_EQ(sqlite3_open(table.filePath().toUtf8().constData(), &externe), SQLITE_OK);
+    const QStringList avecExterne = passe([&](int ligne) {
+        if (ligne != 200)
+            return;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sqlite3_exec(externe, "UPDATE donnees SET Interet = 55 WHERE NomProduit = 'n0500'", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(externe);
+    });
+    sqlite3_close(externe);
+    attendu[500] = QStringLiteral("n0500/55/01/02/2027");
+    EXPECT_EQ(avecExterne, attendu);
 }
 
 // Le modèle d'une liste garde ses lignes quand seul le curseur bouge, et relit dès qu'une
