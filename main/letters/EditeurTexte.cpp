@@ -431,6 +431,9 @@ bool EditeurTexte::chargeFichier(const QString& chemin)
     // Lu à part : un fichier refusé ou tronqué laisse le texte tel quel.
     auto document = std::make_unique<QTextDocument>();
     document->setDefaultFont(m_texte->document()->defaultFont());
+    // La largeur de la zone dès la lecture : la première mise en page, faite quand la zone reçoit
+    // le document, est celle qui restera (sinon elle se fait sans largeur, puis se refait).
+    document->setPageSize(m_texte->document()->pageSize());
     try {
         if (!Courriers::LitRtf(octets, *document)) {
             dialogues().erreur(

@@ -12,7 +12,10 @@
 #include <QTextList>
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace Courriers {
@@ -42,6 +45,8 @@ struct EtatCaracteres
     bool souligne = false;
     bool cache = false;
     int couleur = 0;
+
+    bool operator==(const EtatCaracteres&) const = default;
 };
 
 struct EtatGroupe
@@ -148,6 +153,9 @@ std::optional<FormeListe> formeDuNiveau(const NiveauListe& niveau, int indice)
     return forme;
 }
 
+// Formats de caractères gardés pour resservir ; un document en a d'ordinaire bien moins.
+constexpr qsizetype kFormatsRetenus = 32;
+
 // Taille des morceaux d'une liste à puces lue (voir appliqueParagraphe).
 constexpr int kElementsParMorceau = 64;
 
@@ -172,6 +180,11 @@ bool estChiffre(char c)
     return c >= '0' && c <= '9';
 }
 
+bool estTexteBrut(char c)
+{
+    return c != '{' && c != '}' && c != '\\' && c != '\r' && c != '\n';
+}
+
 int valeurHex(char c)
 {
     if (estChiffre(c)) {
@@ -186,54 +199,54 @@ int valeurHex(char c)
     return -1;
 }
 
-bool destinationIgnoree(const QByteArray& mot)
+bool destinationIgnoree(std::string_view mot)
 {
-    static const QList<QByteArray> mots = {"stylesheet",
-                                           "info",
-                                           "pict",
-                                           "header",
-                                           "footer",
-                                           "headerl",
-                                           "headerr",
-                                           "headerf",
-                                           "footerl",
-                                           "footerr",
-                                           "footerf",
-                                           "footnote",
-                                           "annotation",
-                                           "object",
-                                           "shp",
-                                           "shpinst",
-                                           "nonshppict",
-                                           "pntext",
-                                           "listtext",
-                                           "fldinst",
-                                           "xe",
-                                           "tc",
-                                           "bkmkstart",
-                                           "bkmkend",
-                                           "rxe",
-                                           "txe",
-                                           "template",
-                                           "themedata",
-                                           "colorschememapping",
-                                           "datastore",
-                                           "latentstyles",
-                                           "rsidtbl",
-                                           "generator",
-                                           "private",
-                                           "author",
-                                           "operator",
-                                           "title",
-                                           "subject",
-                                           "comment",
-                                           "keywords",
-                                           "doccomm",
-                                           "revtbl",
-                                           "filetbl",
-                                           "xmlnstbl",
-                                           "mmathPr"};
-    return mots.contains(mot);
+    static constexpr std::string_view mots[] = {"stylesheet",
+                                                "info",
+                                                "pict",
+                                                "header",
+                                                "footer",
+                                                "headerl",
+                                                "headerr",
+                                                "headerf",
+                                                "footerl",
+                                                "footerr",
+                                                "footerf",
+                                                "footnote",
+                                                "annotation",
+                                                "object",
+                                                "shp",
+                                                "shpinst",
+                                                "nonshppict",
+                                                "pntext",
+                                                "listtext",
+                                                "fldinst",
+                                                "xe",
+                                                "tc",
+                                                "bkmkstart",
+                                                "bkmkend",
+                                                "rxe",
+                                                "txe",
+                                                "template",
+                                                "themedata",
+                                                "colorschememapping",
+                                                "datastore",
+                                                "latentstyles",
+                                                "rsidtbl",
+                                                "generator",
+                                                "private",
+                                                "author",
+                                                "operator",
+                                                "title",
+                                                "subject",
+                                                "comment",
+                                                "keywords",
+                                                "doccomm",
+                                                "revtbl",
+                                                "filetbl",
+                                                "xmlnstbl",
+                                                "mmathPr"};
+    return std::find(std::begin(mots), std::end(mots), mot) != std::end(mots);
 }
 
 class Lecteur
@@ -286,7 +299,12 @@ public:
                 controle();
             } else if (c != '\r' && c != '\n') {
                 m_etoile = false;
-                caractere(pageCourante().caractere(static_cast<unsigned char>(c)));
+                // Le texte brut qui suit se lit d'un trait, dans la même page de code.
+                const PageDeCode& page = pageCourante();
+                caractere(page.caractere(static_cast<unsigned char>(c)));
+                while (m_i < n && estTexteBrut(m_donnees[m_i])) {
+                    caractere(page.caractere(static_cast<unsigned char>(m_donnees[m_i++])));
+                }
             }
         }
         vide(true);
@@ -310,13 +328,13 @@ private:
             symbole(c);
             return;
         }
-        QByteArray mot;
+        // Le mot, vu dans les données sans copie, est borné à 32 lettres.
+        const qsizetype debut = m_i;
         while (m_i < n && estLettre(m_donnees[m_i])) {
-            if (mot.size() < 32) {
-                mot += m_donnees[m_i];
-            }
             ++m_i;
         }
+        const std::string_view mot(m_donnees.constData() + debut,
+                                   std::size_t(std::min<qsizetype>(m_i - debut, 32)));
         bool negatif = false;
         if (m_i + 1 < n && m_donnees[m_i] == '-' && estChiffre(m_donnees[m_i + 1])) {
             negatif = true;
@@ -377,7 +395,7 @@ private:
             break;
         case '\r':
         case '\n':
-            motDeControle(QByteArrayLiteral("par"), false, 0);
+            motDeControle("par", false, 0);
             break;
         default:
             break;
@@ -406,6 +424,7 @@ private:
         case Destination::Couleurs:
             if (u == u';') {
                 m_couleurs << (m_composante ? QColor(m_rouge, m_vert, m_bleu) : QColor());
+                m_formatsFaits.clear();
                 m_composante = false;
                 m_rouge = m_vert = m_bleu = 0;
             }
@@ -426,7 +445,7 @@ private:
     }
 
     // \uN dans une destination qui garde ses caractères.
-    bool unicode(const QByteArray& mot, int parametre)
+    bool unicode(std::string_view mot, int parametre)
     {
         if (mot == "u") {
             caractere(static_cast<char16_t>(parametre & 0xFFFF));
@@ -440,7 +459,7 @@ private:
         return false;
     }
 
-    void motDeControle(const QByteArray& mot, bool aParametre, int parametre)
+    void motDeControle(std::string_view mot, bool aParametre, int parametre)
     {
         if (m_aSauter > 0) {
             --m_aSauter;
@@ -540,6 +559,7 @@ private:
         } else if (mot == "colortbl") {
             m_etat.destination = Destination::Couleurs;
             m_couleurs.clear();
+            m_formatsFaits.clear();
         } else if (mot == "par" || mot == "page" || mot == "sect") {
             finDeParagraphe();
         } else if (mot == "line") {
@@ -621,7 +641,7 @@ private:
     }
 
     // Mots d'un groupe \pn : puce ou numérotation, niveau, textes avant et après le numéro.
-    void motDePuce(const QByteArray& mot, int parametre)
+    void motDePuce(std::string_view mot, int parametre)
     {
         if (mot == "pnlvlblt") {
             m_para.pnPuce = true;
@@ -668,14 +688,32 @@ private:
         const QString nom = m_nomPolice.trimmed();
         if (!nom.isEmpty()) {
             m_polices[m_policeEnCours] = {nom, m_pagePoliceEnCours};
+            m_formatsFaits.clear();
         }
         m_nomPolice.clear();
     }
 
-    QTextCharFormat formatCourant() const
+    // Un format déjà fait pour le même état et la même police resert tel quel : ni le format ni
+    // son empreinte dans le document ne sont refaits à chaque suite de texte.
+    QTextCharFormat formatCourant()
+    {
+        const int police = policeCourante();
+        for (const FormatFait& fait : std::as_const(m_formatsFaits)) {
+            if (fait.police == police && fait.car == m_etat.car) {
+                return fait.format;
+            }
+        }
+        if (m_formatsFaits.size() >= kFormatsRetenus) {
+            m_formatsFaits.clear();
+        }
+        m_formatsFaits.append({m_etat.car, police, nouveauFormat(police)});
+        return m_formatsFaits.last().format;
+    }
+
+    QTextCharFormat nouveauFormat(int police) const
     {
         QTextCharFormat format;
-        if (const auto it = m_polices.constFind(policeCourante()); it != m_polices.constEnd()) {
+        if (const auto it = m_polices.constFind(police); it != m_polices.constEnd()) {
             format.setFontFamilies({it->nom});
         }
         format.setFontPointSize(m_etat.car.demiPoints / 2.0);
@@ -711,18 +749,28 @@ private:
     // suivie d'autre chose, c'est une moitié seule (fichier abîmé) : elle devient U+FFFD.
     void vide(bool finDeTexte = false)
     {
+        // Le texte en attente garde sa place d'une suite à l'autre (resize et non clear).
         if (m_etat.destination != Destination::Texte) {
-            m_enAttente.clear();
+            m_enAttente.resize(0);
             return;
         }
-        QString texte = std::exchange(m_enAttente, QString());
+        QString& texte = m_enAttente;
+        QChar moitieHaute;
         if (!finDeTexte && !texte.isEmpty() && texte.back().isHighSurrogate()) {
-            m_enAttente = texte.back();
+            moitieHaute = texte.back();
             texte.chop(1);
         }
-        if (texte.isEmpty()) {
-            return;
+        if (!texte.isEmpty()) {
+            ecrit(texte);
         }
+        texte.resize(0);
+        if (!moitieHaute.isNull()) {
+            texte += moitieHaute;
+        }
+    }
+
+    void ecrit(QString& texte)
+    {
         for (qsizetype i = 0; i < texte.size(); ++i) {
             if (texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate()) {
                 ++i;
@@ -796,8 +844,15 @@ private:
         return forme;
     }
 
-    void appliqueParagraphe()
+    // Le format du paragraphe précédent resert quand sa mise en page est la même.
+    QTextBlockFormat formatDeParagraphe()
     {
+        const MiseEnPage mise{int(m_para.alignement), m_para.retraitPremiereLigne, m_para.retraitGauche,
+                              m_para.retraitDroit,    m_para.espaceAvant,          m_para.espaceApres,
+                              m_para.interligne,      m_para.interligneMultiple};
+        if (m_formatParagraphe && m_formatParagraphe->first == mise) {
+            return m_formatParagraphe->second;
+        }
         QTextBlockFormat format;
         format.setAlignment(m_para.alignement);
         format.setTextIndent(m_para.retraitPremiereLigne / 20.0);
@@ -813,7 +868,13 @@ private:
         } else if (interligne < 0) {
             format.setLineHeight(-interligne / 20.0, QTextBlockFormat::FixedHeight);
         }
-        m_curseur.setBlockFormat(format);
+        m_formatParagraphe.emplace(mise, format);
+        return format;
+    }
+
+    void appliqueParagraphe()
+    {
+        m_curseur.setBlockFormat(formatDeParagraphe());
         const QTextBlock bloc = m_curseur.block();
         // Les listes \ls se suivent à travers les paragraphes ordinaires ; celles de \pn, non.
         const int source = m_para.ls;
@@ -884,6 +945,15 @@ private:
     bool m_texteCacheLu = false;
     QString m_cache;
     QTextCharFormat m_formatCache;
+    struct FormatFait
+    {
+        EtatCaracteres car;
+        int police;
+        QTextCharFormat format;
+    };
+    QList<FormatFait> m_formatsFaits;
+    using MiseEnPage = std::tuple<int, int, int, int, int, int, int, bool>;
+    std::optional<std::pair<MiseEnPage, QTextBlockFormat>> m_formatParagraphe;
     // Table des listes : définitions par \listid, et \lsN vers \listid.
     QList<NiveauListe> m_definition;
     QMap<int, QList<NiveauListe>> m_definitions;
