@@ -17,7 +17,9 @@ ListeFichesWeb::ListeFichesWeb(Catalogue::CatalogueTables& tables, DataSource& D
 {
     ui->setupUi(this);
     ui->RadioButton2->setChecked(true);
-    auto* liste = new ListeLiee(m_source, QStringLiteral("NomProduit"), ui->DBLookupListBox1);
+    // L'onglet Web est celui qui s'ouvre au démarrage : sa liste se remplit une fois la fenêtre dessinée.
+    auto* liste = new ListeLiee(m_source, QStringLiteral("NomProduit"), ui->DBLookupListBox1,
+                                ListeLiee::Remplissage::ApresPremierDessin);
     connect(liste, &ListeLiee::choisi, this, &ListeFichesWeb::DBLookupListBox1Click);
     connect(ui->RadioButton1, &QRadioButton::clicked, this, &ListeFichesWeb::RadioButton1Click);
     connect(ui->RadioButton2, &QRadioButton::clicked, this, &ListeFichesWeb::RadioButton2Click);

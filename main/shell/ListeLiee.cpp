@@ -7,14 +7,21 @@
 #include <QListView>
 #include <QTimer>
 
-ListeLiee::ListeLiee(DataSource& source, const QString& champ, QListView* vue)
+ListeLiee::ListeLiee(DataSource& source, const QString& champ, QListView* vue, Remplissage remplissage)
     : QObject(vue)
     , m_source(source)
     , m_champ(champ)
     , m_modele(source)
     , m_vue(vue)
+    , m_enAttente(remplissage == Remplissage::ApresPremierDessin)
 {
-    vue->setModel(&m_modele);
+    if (m_enAttente) {
+        // Le modèle lié ferait lire à la vue toutes les lignes avant son premier dessin.
+        vue->setModel(&m_vide);
+        vue->viewport()->installEventFilter(this);
+    } else {
+        vue->setModel(&m_modele);
+    }
     vue->setUniformItemSizes(true); // indispensable pour des dizaines de milliers de lignes
     vue->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Une liste cachée ne relit rien : elle se recale quand elle apparaît.
@@ -58,13 +65,28 @@ bool ListeLiee::eventFilter(QObject* objet, QEvent* event)
 {
     if (objet == m_vue && event->type() == QEvent::Show)
         suitLeCourant();
+    if (m_enAttente && !m_remplissagePlanifie && m_vue && objet == m_vue->viewport() &&
+        event->type() == QEvent::Paint) {
+        m_remplissagePlanifie = true;
+        QTimer::singleShot(0, this, &ListeLiee::remplit);
+    }
     return QObject::eventFilter(objet, event);
+}
+
+void ListeLiee::remplit()
+{
+    if (!m_vue)
+        return;
+    m_enAttente = false;
+    m_vue->viewport()->removeEventFilter(this);
+    m_vue->setModel(&m_modele);
+    suitLeCourant();
 }
 
 void ListeLiee::suitLeCourant()
 {
     Table* table = m_source.dataSet();
-    if (!m_vue || !m_vue->isVisible() || !table || !table->isOpen())
+    if (m_enAttente || !m_vue || !m_vue->isVisible() || !table || !table->isOpen())
         return;
     const int colonne = table->fieldIndex(m_champ);
     if (colonne >= 0 && m_vue->modelColumn() != colonne)

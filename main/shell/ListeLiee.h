@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringListModel>
 
 class QListView;
 
@@ -16,7 +17,12 @@ class ListeLiee : public QObject
     Q_DISABLE_COPY_MOVE(ListeLiee)
 
 public:
-    ListeLiee(DataSource& source, const QString& champ, QListView* vue);
+    // Une liste visible dès l'apparition de sa fenêtre peut n'être remplie qu'après son premier
+    // dessin : la fenêtre se montre sans attendre la lecture de toutes les lignes de la table.
+    enum class Remplissage { Immediat, ApresPremierDessin };
+
+    ListeLiee(DataSource& source, const QString& champ, QListView* vue,
+              Remplissage remplissage = Remplissage::Immediat);
 
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
@@ -29,10 +35,14 @@ private:
     void clique(const QModelIndex& index);
     void planifieSuivi();
     void suitLeCourant();
+    void remplit();
 
     DataSource& m_source;
     QString m_champ;
     TableModel m_modele;
+    QStringListModel m_vide; // montré pendant l'attente
     QPointer<QListView> m_vue;
     bool m_suiviPlanifie = false;
+    bool m_enAttente = false;
+    bool m_remplissagePlanifie = false;
 };

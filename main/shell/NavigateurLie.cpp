@@ -4,9 +4,32 @@
 #include "main/shell/DataSource.h"
 #include "main/shell/GardeAvecMessage.h"
 
+#include <QHash>
+#include <QIcon>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <functional>
+
+namespace {
+
+// Le style lit et décode les fichiers d'une icône à chaque demande : chaque icône n'est lue
+// qu'une fois, et partagée par les boutons de tous les navigateurs.
+QIcon iconeDuStyle(QStyle* style, QStyle::StandardPixmap icone)
+{
+    static QPointer<QStyle> styleLu;
+    static QHash<int, QIcon> icones;
+    if (styleLu != style) {
+        styleLu = style;
+        icones.clear();
+    }
+    auto it = icones.find(icone);
+    if (it == icones.end())
+        it = icones.insert(icone, style->standardIcon(icone));
+    return *it;
+}
+
+} // namespace
 
 NavigateurLie::NavigateurLie(QWidget* navigateur, DataSource& source)
     : QObject(navigateur)
@@ -31,7 +54,7 @@ void NavigateurLie::habille(QWidget* navigateur)
         for (const auto& [fin, icone] : icones) {
             if (!bouton->objectName().endsWith(QLatin1String(fin)))
                 continue;
-            bouton->setIcon(bouton->style()->standardIcon(icone, nullptr, bouton));
+            bouton->setIcon(iconeDuStyle(bouton->style(), icone));
             bouton->setText(QString());
             bouton->setAccessibleName(bouton->toolTip());
         }

@@ -422,6 +422,8 @@ TEST_F(OngletProduitsTest, LesListesPartagentLeurSourceEtLaFicheCourante)
             noms << vue->model()->index(i, vue->modelColumn()).data().toString();
         return noms;
     };
+    // La liste du Web, visible au démarrage, se remplit une fois la fenêtre dessinée.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vue->model()->rowCount() == 3; }));
     controle<QRadioButton>("RadioButton3")->click();
     EXPECT_EQ(controle<QLabel>("Panel1")->text(), QStringLiteral("   Offres (urgentes)"));
     EXPECT_EQ(lignes(), strings({"Confiture d'abricot", "Biscuits", "Thé vert"}));
