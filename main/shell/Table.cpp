@@ -133,7 +133,24 @@ const IndexDef* Table::findIndex(const QString& name) const
     return nullptr;
 }
 
-QString Table::orderClause() const
+// La dernière ligne de l'ordre courant, sans filtre ni recherche : l'ordre inverse, LIMIT 1.
+qint64 Table::derniereLigne() const
+{
+    qint64 rowid = -1;
+    try {
+        Statement& st = cached(QStringLiteral("SELECT rowid FROM donnees ORDER BY ") + orderClause(true) +
+                               QStringLiteral(" LIMIT 1"));
+        if (st.step())
+            rowid = st.integer(0);
+        st.reset();
+    } catch (const EngineError& e) {
+        throw EngineError(
+            QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
+    }
+    return rowid;
+}
+
+QString Table::orderClause(bool inverse) const
 {
     const IndexDef* idx = nullptr;
     if (!m_indexName.isEmpty()) {
@@ -150,12 +167,12 @@ QString Table::orderClause() const
             QString term = quoteIdentifier(field);
             if (idx->caseInsensitive)
                 term += QStringLiteral(" COLLATE ") + QLatin1String(kCaseInsensitiveCollation);
-            if (idx->descending)
+            if (idx->descending != inverse)
                 term += QStringLiteral(" DESC");
             terms << term;
         }
     }
-    terms << QStringLiteral("rowid");
+    terms << (inverse ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
     return terms.join(QStringLiteral(", "));
 }
 

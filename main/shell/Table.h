@@ -219,7 +219,8 @@ private:
     QVariantList readRecord(qint64 rowid) const;
     const IndexDef* findIndex(const QString& name) const;
     QString whereClause(QVariantList& params) const;
-    QString orderClause() const;
+    QString orderClause(bool inverse = false) const;
+    qint64 derniereLigne() const;
     QList<FilterTerm> parseFilter(const QString& text) const;
     int columnOf(const QString& field) const; // lève si inconnu
     QVariant convertIn(int column, const QVariant& value) const;

@@ -287,11 +287,22 @@ QVariantList Table::recordAt(int row) const
 QVariantList Table::recordAt(int row, const QList<int>& columns) const
 {
     requireOpen();
-    ensureRowsUpTo(std::max(row, 0));
     QVariantList values(columns.size());
-    if (row < 0 || row >= int(m_rows.size()))
+    if (row < 0)
         return values;
-    if (row == m_pos && m_state == State::Edit) {
+    qint64 rowid = -1;
+    // La dernière ligne (une liste y prend la taille de ses éléments) se lit sans lire toutes
+    // celles d'avant.
+    const bool dejaLue = !m_rowsStale && row < int(m_rows.size());
+    if (!dejaLue && !hasWhereClause() && row == recordCount() - 1) {
+        rowid = derniereLigne();
+    } else {
+        ensureRowsUpTo(row);
+        if (row >= int(m_rows.size()))
+            return values;
+        rowid = m_rows[size_t(row)];
+    }
+    if (rowid == m_currentRowid && m_state == State::Edit) {
         loadCurrent();
         for (int i = 0; i < columns.size(); ++i)
             values[i] = m_buffer.value(columns[i]);
@@ -307,7 +318,7 @@ QVariantList Table::recordAt(int row, const QList<int>& columns) const
     try {
         Statement& st = cached(
             QStringLiteral("SELECT %1 FROM donnees WHERE rowid = ?1").arg(names.join(QStringLiteral(", "))));
-        st.bind({m_rows[size_t(row)]});
+        st.bind({rowid});
         if (st.step()) {
             for (int i = 0; i < columns.size(); ++i)
                 values[i] = st.value(i, m_columns[columns[i]].type);

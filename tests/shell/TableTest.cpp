@@ -484,6 +484,19 @@ TEST_F(MoteurDeTables, PositionsJustesAuDelaDesLignesDejaLues)
     EXPECT_EQ(table.recordAt(1499).value(0).toString(), parInteret[1499]);
     EXPECT_EQ(table.recordAt(1499, {0, 2}), (QVariantList{parInteret[1499], 0}));
 
+    // La dernière ligne de chaque ordre, demandée avant toute autre (ce que fait une liste).
+    for (const char* index : {"", "IdxNomProduit", "idxInteret", "idxNumOrdre"}) {
+        table.setIndexName(QString::fromLatin1(index));
+        QString derniere;
+        for (table.first(); !table.eof(); table.next())
+            derniere = table.text(QStringLiteral("NomProduit"));
+        // Un autre ordre puis celui-ci : les lignes sont à relire.
+        table.setIndexName(qstrcmp(index, "idxInteret") ? QStringLiteral("idxInteret") : QString());
+        table.setIndexName(QString::fromLatin1(index));
+        EXPECT_EQ(table.recordAt(kLignes - 1, {0}).value(0).toString(), derniere) << index;
+    }
+    table.setIndexName(QStringLiteral("idxInteret"));
+
     const int cas[] = {0, 511, 512, 513, 1023, 1024, 1499};
     for (const int ligne : cas) {
         table.setIndexName(QString());
