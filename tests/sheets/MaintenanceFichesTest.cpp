@@ -399,6 +399,10 @@ TEST(MaintenanceFiches, PurgeTueeNePerdRienNiNeLaisseDeDoubles)
 
         sqlite3* lecteur = nullptr;
         if (lecteurSurProduits) {
+            // En journal anticipé, un lecteur ne retarde aucune validation : produits repasse en
+            // journal ordinaire, où la validation attend que le lecteur lâche le fichier.
+            ASSERT_EQ(requete(produits, "PRAGMA journal_mode = DELETE", sqlitesupport::OpenMode::ReadWrite),
+                      QStringList(QStringLiteral("delete")));
             ASSERT_EQ(sqlite3_open_v2(produits.toUtf8().constData(), &lecteur, SQLITE_OPEN_READONLY, nullptr),
                       SQLITE_OK);
             ASSERT_EQ(
