@@ -347,6 +347,15 @@ int CatalogueTables::BatchMove10()
 
 void CatalogueTables::recherche(Table& query, const QString& nomBase, const QString& texte)
 {
+    // Déjà ouverte sur la même table : la recherche change sans rouvrir le fichier, dont les
+    // pages déjà lues restent en mémoire ; le curseur revient sur la première fiche trouvée.
+    if (query.isOpen() && query.state() == Table::State::Browse &&
+        query.tableName() == QStringLiteral("tables/") + nomBase) {
+        const Table::SignalHold retenus(query);
+        query.setContainsSearch(Champs::NomProduit, texte);
+        query.first();
+        return;
+    }
     query.close();
     query.setTableName(QStringLiteral("tables/") + nomBase);
     query.setContainsSearch(Champs::NomProduit, texte);

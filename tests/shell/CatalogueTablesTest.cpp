@@ -341,14 +341,21 @@ TEST_F(CatalogueTablesTest, RecherchesEtTotaux)
     ajouteFiche(c.TableProduits, QStringLiteral("LAIT entier"));
     ajouteFiche(c.TableProduits, QStringLiteral("Café"));
 
+    // Chaque recherche repart de la première fiche trouvée, où que soit resté le curseur.
     const struct
     {
         const char* texte;
         int trouves;
-    } recherches[] = {{"lait", 2}, {"d'am", 1}, {"thé", 0}, {"", 3}};
-    for (const auto& [texte, trouves] : recherches) {
+        const char* premiere;
+    } recherches[] = {
+        {"lait", 2, "LAIT entier"}, {"d'am", 1, "Lait d'amande"}, {"thé", 0, ""}, {"", 3, "Café"}};
+    for (const auto& [texte, trouves, premiere] : recherches) {
         c.RechercheProduits(QString::fromUtf8(texte));
         EXPECT_EQ(c.Query1.recordCount(), trouves) << texte;
+        EXPECT_EQ(c.Query1.recNo(), trouves ? 0 : -1) << texte;
+        EXPECT_EQ(c.Query1.text(QStringLiteral("NomProduit")), QString::fromUtf8(premiere)) << texte;
+        if (trouves)
+            c.Query1.last();
     }
     c.RechercheArchives(QStringLiteral("lait"));
     EXPECT_EQ(c.Query4.recordCount(), 0);
