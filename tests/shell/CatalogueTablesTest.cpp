@@ -348,7 +348,7 @@ TEST_F(CatalogueTablesTest, RecherchesEtTotaux)
         int trouves;
         const char* premiere;
     } recherches[] = {
-        {"lait", 2, "LAIT entier"}, {"d'am", 1, "Lait d'amande"}, {"thé", 0, ""}, {"", 3, "Café"}};
+        {"", 3, "Café"}, {"lait", 2, "LAIT entier"}, {"d'am", 1, "Lait d'amande"}, {"thé", 0, ""}};
     for (const auto& [texte, trouves, premiere] : recherches) {
         c.RechercheProduits(QString::fromUtf8(texte));
         EXPECT_EQ(c.Query1.recordCount(), trouves) << texte;
