@@ -1,10 +1,11 @@
-// Démarrage à froid jusqu'à la fenêtre principale montrée, processus compris : Kalvo dans une
-// installation en service de 0, 50 000 et 200 000 fiches, et au premier lancement dans un dossier
-// neuf ; tour à tour avec le plancher d'une QMainWindow à dix onglets. Pour chaque processus :
-// temps écoulé, temps processeur de l'enfant (getrusage RUSAGE_CHILDREN, processus attendu par
-// QProcess) et pics de mémoire écrits par l'enfant. SQLite projette les fichiers des tables en
-// mémoire (mmap_size de 256 Mio, fixé par le moteur) : les pages des .db lues par cette projection
-// comptent dans VmHWM (« memoire_Mo ») ; « anonyme_Mo » est le pic de la mémoire anonyme, sans
+// Démarrage à froid jusqu'à la fenêtre principale peinte, lancement du processus compris : Kalvo
+// dans une installation en service de 0, 50 000 et 200 000 fiches, et au premier lancement dans
+// un dossier neuf ; tour à tour avec le plancher d'une QMainWindow à dix onglets. Pour chaque
+// processus : temps écoulé jusqu'à la fenêtre peinte (la fin du processus n'est pas comptée),
+// temps processeur de l'enfant, processus entier (getrusage RUSAGE_CHILDREN) ; puis, dans deux
+// autres lancements non chronométrés, les pics de mémoire écrits par l'enfant. SQLite projette les fichiers
+// des tables en mémoire (mmap_size de 256 Mio, fixé par le moteur) : les pages des .db lues par cette
+// projection comptent dans VmHWM (« memoire_Mo ») ; « anonyme_Mo » est le pic de la mémoire anonyme, sans
 // aucune page de fichier, et « db_mappe_Mo » le plus de pages de .db vues résidentes.
 #include "DossierInstalle.h"
 #include "bench/Durees.h"
@@ -73,19 +74,30 @@ struct Releve
     bool ok = false;
 };
 
-Releve lanceUneFois(const char* programme, const QString& dossier)
+// `memoire` : lancement qui relève la mémoire, non chronométré ; sinon lancement chronométré
+// jusqu'à la fenêtre peinte (« montree »), la fin du processus attendue hors chronomètre.
+Releve lanceUneFois(const char* programme, const QString& dossier, bool memoire)
 {
     Releve r;
     QProcess p;
     p.setProcessEnvironment(environnement());
     p.setWorkingDirectory(dossier);
     const double cpuAvant = cpuEnfantsMs();
+    QByteArray sortie;
+    bool montree = false;
     r.ms = chronometre([&] {
-        p.start(QString::fromUtf8(programme), {});
-        r.ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        p.start(QString::fromUtf8(programme),
+                memoire ? QStringList{QStringLiteral("--memoire")} : QStringList());
+        while (!montree && p.waitForReadyRead(120000)) {
+            sortie += p.readAllStandardOutput();
+            montree = sortie.contains("montree\n");
+        }
     });
+    r.ok =
+        montree && p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     r.cpuMs = cpuEnfantsMs() - cpuAvant;
-    for (const QByteArray& ligne : p.readAllStandardOutput().split('\n')) {
+    sortie += p.readAllStandardOutput();
+    for (const QByteArray& ligne : sortie.split('\n')) {
         if (ligne.startsWith("memoire ")) {
             const QList<QByteArray> champs = ligne.split(' ');
             r.picKio = champs.value(1).toDouble();
@@ -93,7 +105,7 @@ Releve lanceUneFois(const char* programme, const QString& dossier)
             r.dbKio = champs.value(3).toDouble();
         }
     }
-    r.ok = r.ok && r.picKio > 0;
+    r.ok = r.ok && (!memoire || r.picKio > 0);
     return r;
 }
 
@@ -111,14 +123,21 @@ void lance(benchmark::State& state, const QString& dossierModele, bool copie)
         Releve k;
         Releve f;
         if (kalvoDabord) {
-            k = lanceUneFois(KALVO_LANCEMENT, dossier);
-            f = lanceUneFois(KALVO_PLANCHER, dossier);
+            k = lanceUneFois(KALVO_LANCEMENT, dossier, false);
+            f = lanceUneFois(KALVO_PLANCHER, dossier, false);
         } else {
-            f = lanceUneFois(KALVO_PLANCHER, dossier);
-            k = lanceUneFois(KALVO_LANCEMENT, dossier);
+            f = lanceUneFois(KALVO_PLANCHER, dossier, false);
+            k = lanceUneFois(KALVO_LANCEMENT, dossier, false);
         }
         kalvoDabord = !kalvoDabord;
-        if (!k.ok || !f.ok) {
+        // La mémoire dans deux autres lancements, avec le fil qui la relève.
+        QTemporaryDir neufMemoire;
+        if (copie)
+            copieArbre(dossierModele, neufMemoire.path());
+        const QString dossierMemoire = copie ? neufMemoire.path() : dossierModele;
+        const Releve km = lanceUneFois(KALVO_LANCEMENT, dossierMemoire, true);
+        const Releve fm = lanceUneFois(KALVO_PLANCHER, dossierMemoire, true);
+        if (!k.ok || !f.ok || !km.ok || !fm.ok) {
             state.SkipWithError("un programme n'a pas démarré");
             return;
         }
@@ -127,11 +146,11 @@ void lance(benchmark::State& state, const QString& dossierModele, bool copie)
         plancher.ajoute(f.ms);
         cpu.ajoute(k.cpuMs);
         cpuPlancher.ajoute(f.cpuMs);
-        pic.ajoute(k.picKio / 1024);
-        picPlancher.ajoute(f.picKio / 1024);
-        anonyme.ajoute(k.anonymeKio / 1024);
-        anonymePlancher.ajoute(f.anonymeKio / 1024);
-        db.ajoute(k.dbKio / 1024);
+        pic.ajoute(km.picKio / 1024);
+        picPlancher.ajoute(fm.picKio / 1024);
+        anonyme.ajoute(km.anonymeKio / 1024);
+        anonymePlancher.ajoute(fm.anonymeKio / 1024);
+        db.ajoute(km.dbKio / 1024);
     }
     // Chaque grandeur : médiane de Kalvo, médiane du plancher, médiane des rapports par paire.
     const auto rapporte = [&](const std::string& mesure, const std::string& plancherNom,

@@ -1,11 +1,14 @@
 // Deux programmes de mesure, lancés comme processus par bench_demarrage : Kalvo jusqu'à sa
 // fenêtre montrée (sans boucle des messages), ou le plancher d'une fenêtre à dix onglets.
-// Chacun écrit à la fin sur sa sortie une ligne « memoire <VmHWM> <anonyme> <db> » en Kio : le
-// pic de mémoire résidente (VmHWM, pages des fichiers comprises), le pic de mémoire anonyme
-// (RssAnon + RssShmem : sans aucune page de fichier, ni bibliothèques ni tables projetées par
-// SQLite) et le plus grand nombre de pages des fichiers .db projetées et résidentes. Les deux pics
-// relevés en cours de route le sont par un fil qui lit /proc/self toutes les 2 ms (les pages des
-// .db toutes les 20 ms), dans les deux programmes.
+// Chacun écrit « montree » sur sa sortie dès que sa fenêtre principale est peinte et affichée :
+// le lanceur arrête là son chronomètre, sans compter la fin du processus.
+// Avec l'argument --memoire, il écrit aussi à la fin une ligne « memoire <VmHWM> <anonyme> <db> »
+// en Kio : le pic de mémoire résidente (VmHWM, pages des fichiers comprises), le pic de mémoire
+// anonyme (RssAnon + RssShmem : sans aucune page de fichier, ni bibliothèques ni tables projetées
+// par SQLite) et le plus grand nombre de pages des fichiers .db projetées et résidentes. Les deux
+// pics relevés en cours de route le sont par un fil qui lit /proc/self toutes les 2 ms (les pages
+// des .db toutes les 20 ms) : ce fil ne tourne que dans ces lancements-là, qui ne sont pas
+// chronométrés.
 #include "common/DialoguesQt.h"
 #include "main/app/Lancement.h"
 
@@ -14,10 +17,12 @@
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -89,12 +94,43 @@ private:
     std::thread m_fil;
 };
 
+// Écrit « montree » au premier affichage complet de la fenêtre principale : la notification de
+// son exposition (ou de sa mise à jour) revient quand tout est peint et transmis à l'écran.
+class ApplicationMesuree : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* cible, QEvent* evenement) override
+    {
+        const bool resultat = QApplication::notify(cible, evenement);
+        if (!m_montree &&
+            (evenement->type() == QEvent::Expose || evenement->type() == QEvent::UpdateRequest)) {
+            auto* fenetre = qobject_cast<QWindow*>(cible);
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (fenetre && w->windowHandle() == fenetre && qobject_cast<QMainWindow*>(w) &&
+                    w->isVisible()) {
+                    m_montree = true;
+                    std::printf("montree\n");
+                    std::fflush(stdout);
+                }
+            }
+        }
+        return resultat;
+    }
+
+private:
+    bool m_montree = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Releve releve;
-    QApplication app(argc, argv);
+    std::optional<Releve> releve;
+    if (argc > 1 && qstrcmp(argv[1], "--memoire") == 0)
+        releve.emplace();
+    ApplicationMesuree app(argc, argv);
 #ifdef KALVO_PLANCHER
     QMainWindow fenetre;
     fenetre.resize(1034, 723);
