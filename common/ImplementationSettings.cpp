@@ -41,3 +41,8 @@ QString ImplementationSettings::siteBAddress() const
 {
     return text(QStringLiteral("siteB/address"), QStringLiteral("https://www.pravimo.fr/"));
 }
+
+QString ImplementationSettings::siteFichesAddress() const
+{
+    return text(QStringLiteral("siteFiches/address"), QStringLiteral("https://www.quorvel.fr/"));
+}

@@ -18,6 +18,8 @@ public:
     QString siteAAddress() const;
     QString siteBName() const;
     QString siteBAddress() const;
+    // Site de fiches (Quorvel) : adresse d'accueil, sous laquelle se trouvent ses scans.
+    QString siteFichesAddress() const;
 
 private:
     QString text(const QString& key, const QString& defaultValue) const;

@@ -1,0 +1,54 @@
+#include "main/capture/BruitageAppareil.h"
+
+#include "main/capture/ReglageSon.h"
+
+#include <QMenu>
+#include <QSoundEffect>
+#include <QUrl>
+
+BruitageAppareil::BruitageAppareil(QString cheminKalvo, QWidget* parent)
+    : QObject(parent)
+    , m_cheminKalvo(std::move(cheminKalvo))
+    , m_menu(new QMenu(parent))
+    , m_lecteur(new QSoundEffect(this))
+{
+    m_menu->setObjectName(QStringLiteral("PopupMenuSon"));
+    m_bruitage = m_menu->addAction(QStringLiteral("bruitage appareil photo"));
+    m_bruitage->setObjectName(QStringLiteral("Bruitageappareilphoto1"));
+    m_sansBruitage = m_menu->addAction(QStringLiteral("sans bruitage"));
+    m_sansBruitage->setObjectName(QStringLiteral("sansbruitage1"));
+    for (QAction* entree : {m_bruitage, m_sansBruitage})
+        entree->setCheckable(true);
+    connect(m_bruitage, &QAction::triggered, this, &BruitageAppareil::Bruitageappareilphoto1Click);
+    connect(m_sansBruitage, &QAction::triggered, this, &BruitageAppareil::sansbruitage1Click);
+}
+
+BruitageAppareil::~BruitageAppareil() = default;
+
+void BruitageAppareil::coche(bool actif)
+{
+    m_bruitage->setChecked(actif);
+    m_sansBruitage->setChecked(!actif);
+}
+
+void BruitageAppareil::SonAppareil()
+{
+    const bool actif = Capture::SonActive(m_cheminKalvo);
+    coche(actif);
+    if (!actif)
+        return;
+    m_lecteur->setSource(QUrl::fromLocalFile(Capture::FichierSonAppareil(m_cheminKalvo)));
+    m_lecteur->play();
+}
+
+void BruitageAppareil::Bruitageappareilphoto1Click()
+{
+    coche(true);
+    Capture::ChangeSonAppareil(m_cheminKalvo, true);
+}
+
+void BruitageAppareil::sansbruitage1Click()
+{
+    coche(false);
+    Capture::ChangeSonAppareil(m_cheminKalvo, false);
+}
