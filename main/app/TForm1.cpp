@@ -5,6 +5,8 @@
 #include "main/accounts/PagesDocumentsBancaires.h"
 #include "main/app/DemarrageArret.h"
 #include "main/app/FenetresSecondaires.h"
+#include "main/capture/BruitageAppareil.h"
+#include "main/capture/PanneauVisuelWeb.h"
 #include "main/letters/OngletCourriers.h"
 #include "main/letters/PanneauTimbre.h"
 #include "main/sheets/ListeFichesWeb.h"
@@ -52,6 +54,11 @@ TForm1::TForm1(QWidget* parent)
     m_ongletProduits = new OngletProduits(m_tables, DataSourceProduits, m_ficheCourante, ui->TabSheet2);
     m_listeWeb = new ListeFichesWeb(m_tables, DataSourceProduits, ui->TabSheet1);
     m_listeWeb->move(4, 2);
+    connect(m_listeWeb, &ListeFichesWeb::choisi, &m_ficheCourante, &Fiches::FicheCourante::choisit);
+    m_visuelWeb = new PanneauVisuelWeb(m_tables, *m_ongletProduits, m_ficheCourante, ui->TabSheet1);
+    m_visuelWeb->move(258, 2);
+    m_bruitage = new BruitageAppareil(m_cheminKalvo, this);
+    connect(m_ongletProduits, &OngletProduits::copieVisuel, m_visuelWeb, &PanneauVisuelWeb::BitBtn12Click);
     m_ongletArchives = new OngletArchives(m_tables, Dataarchives, ui->TabSheetArchives);
     connect(m_ongletArchives, &OngletArchives::gencodDoubleCliqueChamp, m_ongletProduits,
             &OngletProduits::GencodDblClickChamp);
@@ -232,6 +239,10 @@ void TForm1::PageControl1Change(int index)
             m_ongletProduits->TabSheet2Exit();
         if (quitte == ui->TabSheet3)
             m_pageMaintenance->TabSheet3Exit();
+        if (quitte == ui->TabSheet1)
+            m_visuelWeb->TabSheet1Hide();
+        if (m_ongletCourant == ui->TabSheet1)
+            m_visuelWeb->TailleImage2();
         if (m_ongletCourant == ui->TabSheet2)
             m_ongletProduits->TabSheet2Show();
         if (m_ongletCourant == ui->TabSheet3) {

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <memory>
 
+class BruitageAppareil;
 class FenetresSecondaires;
 class OngletComptes;
 class PanneauTimbre;
@@ -20,6 +21,7 @@ class ListeFichesWeb;
 class OngletCourriers;
 class OngletArchives;
 class OngletProduits;
+class PanneauVisuelWeb;
 class QLabel;
 namespace Ui {
 class TForm1;
@@ -45,6 +47,8 @@ public:
     // Vrai quand la vérification des tables, qui suit le premier dessin de la fenêtre, a eu lieu.
     bool tablesVerifiees() const { return m_tablesVerifiees; }
     QLabel* panneauStatut(int numero) const;
+    // Bruit de fin de capture, et son menu, que la saisie des fiches reprendra.
+    BruitageAppareil& bruitage() { return *m_bruitage; }
     // Curseur personnalisé numéro 5, chargé de "showcur.cur" à la création.
     static const QCursor& curseur5();
 
@@ -88,6 +92,8 @@ private:
     Fiches::FicheCourante m_ficheCourante;
     OngletProduits* m_ongletProduits = nullptr;
     ListeFichesWeb* m_listeWeb = nullptr;
+    PanneauVisuelWeb* m_visuelWeb = nullptr;
+    BruitageAppareil* m_bruitage = nullptr;
     OngletArchives* m_ongletArchives = nullptr;
     OngletCourriers* m_ongletCourriers = nullptr;
     PagesDocumentsBancaires* m_pagesBanque = nullptr;

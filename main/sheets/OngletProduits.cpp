@@ -112,6 +112,7 @@ OngletProduits::OngletProduits(Catalogue::CatalogueTables& tables, DataSource& D
     connect(ui->BitBtn5, &QPushButton::clicked, this, &OngletProduits::BitBtn5Click);
     connect(ui->BitBtn45, &QPushButton::clicked, this, &OngletProduits::BitBtn45Click);
     connect(ui->RbButton38, &QPushButton::clicked, this, &OngletProduits::RbButton38Click);
+    connect(ui->BitBtn12, &QPushButton::clicked, this, &OngletProduits::copieVisuel);
     connect(ui->ComboBox2, &QComboBox::activated, this, &OngletProduits::ComboBox2Change);
     connect(ui->ComboBox3, &QComboBox::activated, this, &OngletProduits::ComboBox3Change);
     connect(ui->DBEdit48, &QLineEdit::editingFinished, this, &OngletProduits::DBEdit48Exit);
@@ -323,6 +324,16 @@ void OngletProduits::AfficheVisuel()
     QPixmap image;
     if (!octets.isEmpty() && image.loadFromData(octets))
         ui->Image7->setPixmap(image);
+}
+
+QPixmap OngletProduits::image7() const
+{
+    return ui->Image7->pixmap();
+}
+
+void OngletProduits::montreImage7(const QPixmap& image)
+{
+    ui->Image7->setPixmap(image);
 }
 
 void OngletProduits::RbButton38Click()

@@ -7,6 +7,7 @@
 #include "main/shell/DataSource.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 #include <memory>
 
@@ -61,6 +62,9 @@ public:
     void NeutraliseBoutons();
     void MajMemoPreuve();
     void AfficheVisuel();
+    // Image du visuel montré (Image7), et une autre à montrer à sa place.
+    QPixmap image7() const;
+    void montreImage7(const QPixmap& image);
     // Dessine le code-barre par défaut de la fiche ; rend l'image à ranger (vide : aucun).
     QByteArray AfficheLeGencod();
     // Double-clic sur une boîte de code-barre (Gencod1 à 4, GencodDefaut).
@@ -69,6 +73,10 @@ public:
     void GencodDblClickChamp(const QString& champ);
     void TailleImage3();
     void TailleImage4();
+
+signals:
+    // « Copie visuel » (BitBtn12) : le visuel est remplacé par l'image du presse-papier.
+    void copieVisuel();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
