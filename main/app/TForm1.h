@@ -20,6 +20,7 @@ class ListeFichesWeb;
 class OngletCourriers;
 class OngletArchives;
 class OngletProduits;
+class OngletWeb;
 class QLabel;
 namespace Ui {
 class TForm1;
@@ -45,6 +46,7 @@ public:
     // Vrai quand la vérification des tables, qui suit le premier dessin de la fenêtre, a eu lieu.
     bool tablesVerifiees() const { return m_tablesVerifiees; }
     QLabel* panneauStatut(int numero) const;
+    OngletWeb* ongletWeb() const { return m_ongletWeb; }
     // Curseur personnalisé numéro 5, chargé de "showcur.cur" à la création.
     static const QCursor& curseur5();
 
@@ -69,6 +71,7 @@ private:
     void FormClose();
     static QString InitialiseCheminKalvo();
     void planifieVerification();
+    void planifieNavigateur();
     void VerifieTables();
     void ProposeRestauration(const QStringList& chemins);
     void SauvegardeAvecProgression();
@@ -88,6 +91,7 @@ private:
     Fiches::FicheCourante m_ficheCourante;
     OngletProduits* m_ongletProduits = nullptr;
     ListeFichesWeb* m_listeWeb = nullptr;
+    OngletWeb* m_ongletWeb = nullptr;
     OngletArchives* m_ongletArchives = nullptr;
     OngletCourriers* m_ongletCourriers = nullptr;
     PagesDocumentsBancaires* m_pagesBanque = nullptr;
@@ -101,5 +105,6 @@ private:
     bool m_fenetreDessinee = false;
     bool m_demarre = false;
     bool m_verificationPlanifiee = false;
+    bool m_navigateurPlanifie = false;
     bool m_tablesVerifiees = false;
 };

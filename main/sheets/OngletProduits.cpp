@@ -164,6 +164,7 @@ void OngletProduits::trie(const OrdreListe& ordre)
 
 void OngletProduits::RadioButton4Click()
 {
+    emit nouveautesChoisies();
     trie(kOrdreNouveautes);
 }
 

@@ -70,6 +70,10 @@ public:
     void TailleImage3();
     void TailleImage4();
 
+signals:
+    // « Nouveautés » arrête aussi le chargement d'une page dans le navigateur.
+    void nouveautesChoisies();
+
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
 
