@@ -166,6 +166,11 @@ void PanneauVisuelWeb::EnregistreVisuel()
     }
 }
 
+QPushButton* PanneauVisuelWeb::boutonCopieVisuel() const
+{
+    return ui->RbButton27;
+}
+
 void PanneauVisuelWeb::RbButton27Click()
 {
     // La copie de l'image affichée dans le navigateur reste à brancher sur celui-ci : d'ici là,

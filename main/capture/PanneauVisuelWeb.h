@@ -12,13 +12,14 @@
 
 namespace Catalogue {
 class CatalogueTables;
-}
+} // namespace Catalogue
 namespace Fiches {
 class FicheCourante;
 }
 class OngletProduits;
 class QFrame;
 class QLabel;
+class QPushButton;
 namespace Ui {
 class PanneauVisuelWeb;
 }
@@ -51,6 +52,7 @@ public:
     void EnregistreVisuel();
 
     void RbButton27Click();
+    QPushButton* boutonCopieVisuel() const;
     void BitBtn12Click() { EnregistreVisuel(); }
     void TailleImage();
     void Image20DblClick() { reduitImage4(); }
