@@ -130,13 +130,15 @@ TEST_F(PanneauVisuelWebTest, UnTelechargementEchoueNeLaissePasDeVisuel)
     serveur.sert(QStringLiteral("/odr/scans/1A.jpg"), "<html><body>Pas de scan</body></html>", "text/html");
     serveur.sert(QStringLiteral("/odr/scans/7A.jpg"), jpegUni(Qt::red), "image/jpeg");
     serveur.sertSansFin(QStringLiteral("/odr/scans/3A.jpg"));
-    panneau().setLimites({.inactiviteMs = 300});
     ajouteFiche(QStringLiteral("Yaourt"), QStringLiteral("1"));
-    // Une page HTML servie à la place du scan, un scan absent (404), un scan qui ne finit pas.
+    // Une page HTML servie à la place du scan, un scan absent (404), un scan qui ne finit pas
+    // (attente raccourcie pour lui seul : une machine chargée peut servir lentement les autres).
     for (const char* numero : {"1", "2", "3"}) {
+        panneau().setLimites({});
         panneau().SaisieImage(QStringLiteral("7"));
         ASSERT_EQ(panneau().tagImage4(), 0);
         ASSERT_FALSE(controle<QLabel>("Image4")->pixmap().isNull());
+        panneau().setLimites({.inactiviteMs = qstrcmp(numero, "3") == 0 ? 300 : 10000});
         panneau().SaisieImage(QLatin1String(numero));
         EXPECT_EQ(panneau().tagImage4(), 1) << numero;
         EXPECT_TRUE(controle<QLabel>("Image4")->pixmap().isNull()) << numero;

@@ -39,7 +39,7 @@ TEST(TelechargementImageTest, CeQuiNestPasUneImageDansLesLimitesEstUnEchec)
     serveur.sert(QStringLiteral("/vide.jpg"), QByteArray(), "image/jpeg");
     serveur.sert(QStringLiteral("/grosse.jpg"), jpegUni(Qt::green, 400, 400), "image/jpeg");
     serveur.sertSansFin(QStringLiteral("/sansfin.jpg"));
-    const LimitesTelechargement limites{.inactiviteMs = 300, .tailleMax = 1500};
+    const LimitesTelechargement limites{.inactiviteMs = 2000, .tailleMax = 1500};
     ASSERT_GT(jpegUni(Qt::green, 400, 400).size(), limites.tailleMax);
 
     for (const char* chemin :
