@@ -229,15 +229,11 @@ namespace {
 
 quint64 s_generationEcritures = 0;
 
-int finDeTransaction(void*)
-{
-    ++s_generationEcritures;
-    return 0; // la validation suit son cours
-}
-
 void suitLesEcritures(sqlite3* db)
 {
-    sqlite3_commit_hook(db, finDeTransaction, nullptr);
+    // Le crochet de validation rend 0 : la validation suit son cours.
+    sqlite3_commit_hook(
+        db, [](void*) { return ++s_generationEcritures, 0; }, nullptr);
     sqlite3_rollback_hook(
         db, [](void*) { ++s_generationEcritures; }, nullptr);
 }

@@ -280,6 +280,7 @@ private:
     mutable int m_fluxPos = -1; // position de la dernière ligne lue
     mutable quint64 m_fluxVersion = 0;
     mutable QString m_fluxSql;
+    quint64 versionDonnees() const;
     bool lisParFlux() const;
     void ouvreFlux() const;
     void fermeFlux() const;

@@ -98,7 +98,7 @@ void Table::readWantedColumns() const
         remplisParFlux();
         return;
     }
-    const quint64 version = generationEcritures() + quint64(sqlite3_total_changes64(m_db));
+    const quint64 version = versionDonnees();
     const bool enOrdre = !m_rowsStale && !m_posUnknown && m_pos >= 0 && size_t(m_pos) < m_rows.size() &&
                          m_rows[size_t(m_pos)] == m_currentRowid;
     int bloc = 1;
@@ -173,6 +173,13 @@ void Table::readWantedColumns() const
     remplisTampon(0);
 }
 
+// Change à chaque écriture du programme dans n'importe quelle table, et à chaque changement fait
+// par cette connexion, même dans une transaction en cours : ce qui a été lu avant est à relire.
+quint64 Table::versionDonnees() const
+{
+    return generationEcritures() + quint64(sqlite3_total_changes64(m_db));
+}
+
 namespace {
 // Tables dont une passe lit la requête de l'ordre pas à pas.
 QSet<const Table*> s_flux;
@@ -187,7 +194,7 @@ void Table::ouvreFlux() const
                   QStringLiteral(" ORDER BY ") + orderClause());
     m_flux->bind(params);
     m_fluxPos = -1;
-    m_fluxVersion = generationEcritures() + quint64(sqlite3_total_changes64(m_db));
+    m_fluxVersion = versionDonnees();
     m_fluxSql = m_wantedSql;
     s_flux.insert(this);
     // Rendre la main à la boucle des événements ferme la requête : rien ne reste verrouillé.
@@ -206,7 +213,7 @@ bool Table::lisParFlux() const
     if (!m_flux)
         return false;
     const bool suite = m_pos == m_fluxPos + 1 && !m_posUnknown && m_fluxSql == m_wantedSql &&
-                       m_fluxVersion == generationEcritures() + quint64(sqlite3_total_changes64(m_db));
+                       m_fluxVersion == versionDonnees();
     if (suite && m_flux->step() && m_flux->integer(0) == m_currentRowid) {
         ++m_fluxPos;
         return true;
