@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -62,14 +63,6 @@ NavigateurWeb::NavigateurWeb(QWidget* parent)
     connect(m_page, &QWebEnginePage::urlChanged, this, &NavigateurWeb::NavigateComplete2,
             Qt::QueuedConnection);
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] { ++m_chargement; });
-    connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
-        m_imagesDepuisNavigation = 0;
-        // La vue rend les pages dans un widget créé au premier chargement.
-        if (QWidget* rendu = m_vue->focusProxy(); rendu && rendu != m_rendu) {
-            m_rendu = rendu;
-            rendu->installEventFilter(this);
-        }
-    });
     connect(
         m_page, &QWebEnginePage::loadFinished, this, [this](bool) { attendCadres(m_chargement, 0); },
         Qt::QueuedConnection);
@@ -211,27 +204,24 @@ std::optional<QString> NavigateurWeb::innerHtmlCadre(int index)
     return execute(scriptCadre(index, "innerHTML"));
 }
 
-// Une image de la nouvelle page arrivée dans la vue : le moteur sait alors où tombe un clic.
-bool NavigateurWeb::attendAffichage()
+// Le moteur jette les clics d'une page tant qu'elle n'a rien peint de son contenu : on attend
+// (borné) que la page ait noté sa première peinture de contenu. Une vue cachée ne peint rien.
+bool NavigateurWeb::attendEntrees()
 {
-    QEventLoop boucle;
-    QTimer sonde;
-    connect(&sonde, &QTimer::timeout, &boucle, [&] {
-        if (m_imagesDepuisNavigation > 0)
-            boucle.quit();
-    });
-    sonde.start(10);
-    QTimer::singleShot(m_delaiLecture, &boucle, &QEventLoop::quit);
-    if (m_imagesDepuisNavigation == 0)
-        boucle.exec();
-    return m_imagesDepuisNavigation > 0;
-}
-
-bool NavigateurWeb::eventFilter(QObject* objet, QEvent* event)
-{
-    if (event->type() == QEvent::Paint && objet == m_vue->focusProxy())
-        ++m_imagesDepuisNavigation;
-    return QWidget::eventFilter(objet, event);
+    if (!m_vue->isVisible())
+        return false;
+    static const QString kContenuPeint =
+        QStringLiteral("performance.getEntriesByName('first-contentful-paint').length>0");
+    QElapsedTimer chrono;
+    chrono.start();
+    while (execute(kContenuPeint) != QStringLiteral("true")) {
+        if (chrono.elapsed() >= m_delaiLecture)
+            return false;
+        QEventLoop pause;
+        QTimer::singleShot(20, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    return true;
 }
 
 void NavigateurWeb::CopieSelection()

@@ -40,8 +40,8 @@ public:
     std::optional<QString> innerTextCadre(int index);
     std::optional<QString> innerHtmlCadre(int index);
 
-    // Attend (bornée) que la page affichée ait donné une image : avant, des clics ne l'atteignent pas.
-    bool attendAffichage();
+    // Attend (bornée) que la page affichée reçoive la souris : avant, des clics ne l'atteignent pas.
+    bool attendEntrees();
 
     // Durée maximale d'attente d'une lecture du document.
     void setDelaiLecture(int ms) { m_delaiLecture = ms; }
@@ -55,9 +55,6 @@ signals:
     // `annule` est mis à vrai quand la fenêtre est refusée.
     void NewWindow2(bool& annule);
     void Enter();
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
     class Page;
@@ -73,6 +70,4 @@ private:
     bool m_focusDedans = false;
     // Numéro du chargement en cours : une fin annoncée pour un chargement dépassé est ignorée.
     int m_chargement = 0;
-    int m_imagesDepuisNavigation = 0;
-    QPointer<QWidget> m_rendu;
 };

@@ -462,7 +462,7 @@ void OngletWeb::FermePub()
     if (!m_navigateur)
         return;
     m_navigateur->setCursor(Qt::BusyCursor);
-    m_navigateur->attendAffichage();
+    m_navigateur->attendEntrees();
     for (const QPoint& point : pointsPublicites())
         cliqueDansNavigateur(point);
     m_navigateur->unsetCursor();

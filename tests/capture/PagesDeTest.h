@@ -38,7 +38,7 @@ inline void sertPagesDeTest(ServeurHttpTest& serveur)
     serveur.sert(QStringLiteral("/cible.html"), "<html><body>Cible</body></html>", html);
     // Page de liste : chaque clic reçu y est noté, avec sa position dans la page.
     serveur.sert(QStringLiteral("/odr/liste.html"),
-                 "<html><body style=\"margin:0;height:3000px\"><script>var clics=[];"
+                 "<html><body style=\"margin:0;height:3000px\"><p>Offres en cours</p><script>var clics=[];"
                  "document.addEventListener('click',function(e){clics.push(e.clientX+','+e.clientY);});"
                  "</script></body></html>",
                  html);
