@@ -58,11 +58,12 @@ TForm1::TForm1(QWidget* parent)
     m_listeWeb->move(4, 2);
     connect(m_listeWeb, &ListeFichesWeb::choisi, &m_ficheCourante, &Fiches::FicheCourante::choisit);
     m_visuelWeb = new PanneauVisuelWeb(m_tables, *m_ongletProduits, m_ficheCourante, ui->TabSheet1);
-    m_visuelWeb->move(258, 2);
+    m_visuelWeb->move(4, 628);
     m_bruitage = new BruitageAppareil(m_cheminKalvo, this);
     connect(m_ongletProduits, &OngletProduits::copieVisuel, m_visuelWeb, &PanneauVisuelWeb::BitBtn12Click);
     m_ongletWeb = new OngletWeb(m_tables, ui->TabSheet1, m_listeWeb, ui->TabSheetConnect);
-    m_ongletWeb->lieCopieVisuel(m_visuelWeb->boutonCopieVisuel());
+    m_ongletWeb->lieVisuel(m_visuelWeb);
+    m_ongletWeb->lieMenuSaisie(m_bruitage->menu());
     m_ongletArchives = new OngletArchives(m_tables, Dataarchives, ui->TabSheetArchives);
     connect(m_ongletArchives, &OngletArchives::gencodDoubleCliqueChamp, m_ongletProduits,
             &OngletProduits::GencodDblClickChamp);

@@ -4,6 +4,7 @@
 #include "common/Garde.h"
 #include "main/capture/NavigateurWeb.h"
 #include "main/capture/OuvertureSysteme.h"
+#include "main/capture/PanneauVisuelWeb.h"
 #include "main/capture/TForm19.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/GardeAvecMessage.h"
@@ -624,13 +625,40 @@ void OngletWeb::TabSheet1Hide()
     ui->PanelNomProduit->hide();
 }
 
-void OngletWeb::lieCopieVisuel(QPushButton* bouton)
+void OngletWeb::lieMenuSaisie(QMenu* menu)
 {
-    m_copieVisuel = bouton;
+    QPushButton* bouton = ui->BoutonFiche;
+    bouton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bouton, &QWidget::customContextMenuRequested, menu,
+            [bouton, menu](const QPoint& point) { menu->popup(bouton->mapToGlobal(point)); });
+}
+
+void OngletWeb::lieVisuel(PanneauVisuelWeb* visuel)
+{
+    m_visuel = visuel;
+    connect(visuel->boutonCopieVisuel(), &QPushButton::clicked, this, &OngletWeb::RbButton27Click);
 }
 
 void OngletWeb::activeCopieVisuel(bool actif)
 {
-    if (m_copieVisuel)
-        m_copieVisuel->setEnabled(actif);
+    if (m_visuel)
+        m_visuel->boutonCopieVisuel()->setEnabled(actif);
+}
+
+// L'utilisateur a ouvert l'image dans le navigateur et l'a copiée : la commande de copie ne
+// touche au presse-papier que si du texte est sélectionné dans la page.
+void OngletWeb::RbButton27Click()
+{
+    if (ui->CheckBox3->isChecked())
+        m_blocage = true;
+    if (m_navigateur)
+        m_navigateur->CopieSelection();
+    garde([this] {
+        if (!m_tables.TableProduits.isOpen())
+            m_tables.TableProduits.open();
+    });
+    ui->Memo7->setPlainText(ui->Memo1->toPlainText());
+    m_visuel->RangeVisuelCopiePourProduit();
+    ui->Memo8->setPlainText(ui->Memo1->toPlainText());
+    m_tagMemo8 = 1;
 }

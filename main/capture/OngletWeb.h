@@ -20,6 +20,7 @@ namespace Ui {
 class OngletWeb;
 }
 class NavigateurWeb;
+class PanneauVisuelWeb;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -39,11 +40,13 @@ public:
     OngletWeb(Catalogue::CatalogueTables& tables, QWidget* TabSheet1, QWidget* liste,
               QWidget* TabSheetConnect);
     ~OngletWeb() override;
-    // « Copie visuel », posé par le panneau des visuels : les événements du navigateur le
-    // rendent actif ou non.
-    void lieCopieVisuel(QPushButton* bouton);
+    // Le panneau des visuels porte « Copie visuel » : les événements du navigateur le rendent
+    // actif ou non, et son clic passe par ici, qui tient le texte de saisie.
+    void lieVisuel(PanneauVisuelWeb* visuel);
 
     void lieForm19(TForm19* form19) { m_form19 = form19; }
+    // Menu surgissant de « Saisie fiche » (clic droit).
+    void lieMenuSaisie(QMenu* menu);
 
     // Le navigateur coûte cher à lancer : il est créé après le premier dessin de la fenêtre.
     void creeNavigateur();
@@ -103,6 +106,9 @@ public:
     void WebBrowser1DocumentComplete();
     void WebBrowser1Enter();
     void WebBrowser1NewWindow2(bool& annule);
+    void RbButton27Click();
+    // Tag de Memo8 : 1 une fois le texte de saisie gardé par « Copie visuel ».
+    int tagMemo8() const { return m_tagMemo8; }
 
 private:
     void activeCopieVisuel(bool actif);
@@ -136,5 +142,6 @@ private:
     bool m_blocage = false;
     int m_gaucheNavigateur = 182;
     int m_largeurNavigateur = 835;
-    QPointer<QPushButton> m_copieVisuel;
+    PanneauVisuelWeb* m_visuel = nullptr;
+    int m_tagMemo8 = 0;
 };
