@@ -3,6 +3,9 @@
 // QApplication, hors écran sauf si la plateforme est imposée.
 #include <benchmark/benchmark.h>
 
+#ifdef KALVO_BENCH_NAVIGATEUR
+#include "main/capture/NavigateurWeb.h"
+#endif
 #ifdef KALVO_BENCH_FENETRES
 #include <QApplication>
 using Application = QApplication;
@@ -16,6 +19,9 @@ int main(int argc, char** argv)
 #ifdef KALVO_BENCH_FENETRES
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+#ifdef KALVO_BENCH_NAVIGATEUR
+    NavigateurWeb::prepareMoteur();
 #endif
     Application app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -11,6 +11,7 @@
 // chronométrés.
 #include "common/DialoguesQt.h"
 #include "main/app/Lancement.h"
+#include "main/capture/NavigateurWeb.h"
 
 #include <QApplication>
 #include <QFile>
@@ -130,6 +131,9 @@ int main(int argc, char** argv)
     std::optional<Releve> releve;
     if (argc > 1 && qstrcmp(argv[1], "--memoire") == 0)
         releve.emplace();
+#ifndef KALVO_PLANCHER
+    NavigateurWeb::prepareMoteur();
+#endif
     ApplicationMesuree app(argc, argv);
 #ifdef KALVO_PLANCHER
     QMainWindow fenetre;

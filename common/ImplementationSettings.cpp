@@ -44,5 +44,51 @@ QString ImplementationSettings::siteBAddress() const
 
 QString ImplementationSettings::siteFichesAddress() const
 {
-    return text(QStringLiteral("siteFiches/address"), QStringLiteral("https://www.quorvel.fr/"));
+    return text(QStringLiteral("siteFiches/address"), QStringLiteral("https://www.fichesodr.fr/"));
+}
+
+QString ImplementationSettings::siteFichesWord() const
+{
+    return text(QStringLiteral("siteFiches/word"), QStringLiteral("fichesodr"));
+}
+
+QString ImplementationSettings::siteFichesHost() const
+{
+    return text(QStringLiteral("siteFiches/host"), QStringLiteral("www.fichesodr.fr"));
+}
+
+QString ImplementationSettings::siteAWord() const
+{
+    return text(QStringLiteral("siteA/word"), QStringLiteral("brivola"));
+}
+
+QString ImplementationSettings::siteAHost() const
+{
+    return text(QStringLiteral("siteA/host"), QStringLiteral("www.brivola.fr"));
+}
+
+QString ImplementationSettings::siteAFormAddress() const
+{
+    return text(QStringLiteral("siteA/formAddress"),
+                QStringLiteral("https://brivola.pagesperso.fr/formulaire.html"));
+}
+
+QString ImplementationSettings::siteBWord() const
+{
+    return text(QStringLiteral("siteB/word"), QStringLiteral("pravimo"));
+}
+
+QString ImplementationSettings::siteBHost() const
+{
+    return text(QStringLiteral("siteB/host"), QStringLiteral("www.pravimo.fr"));
+}
+
+QString ImplementationSettings::homeName() const
+{
+    return text(QStringLiteral("home/name"), QStringLiteral("Kalvo"));
+}
+
+QString ImplementationSettings::homeAddress() const
+{
+    return text(QStringLiteral("home/address"), QStringLiteral("https://www.kalvo.fr"));
 }

@@ -18,8 +18,19 @@ public:
     QString siteAAddress() const;
     QString siteBName() const;
     QString siteBAddress() const;
-    // Site de fiches (Quorvel) : adresse d'accueil, sous laquelle se trouvent ses scans.
+    // Mots et noms d'hôte qui reconnaissent le site des fiches, le site A et le site B dans une
+    // adresse ; page de proposition d'offre du site A.
     QString siteFichesAddress() const;
+    QString siteFichesWord() const;
+    QString siteFichesHost() const;
+    QString siteAWord() const;
+    QString siteAHost() const;
+    QString siteAFormAddress() const;
+    QString siteBWord() const;
+    QString siteBHost() const;
+    // Site d'accueil du programme (serveur des membres) : nom et adresse.
+    QString homeName() const;
+    QString homeAddress() const;
 
 private:
     QString text(const QString& key, const QString& defaultValue) const;

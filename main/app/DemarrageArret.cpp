@@ -19,9 +19,13 @@ std::vector<EtapeDemarrage> EtapesDemarrage(Catalogue::CatalogueTables& t,
          [&sauvegarde] { sauvegarde.InitialiseCheminSauvegarde(); }},
         {QStringLiteral("InitialiseSauvegarde"), [&sauvegarde] { sauvegarde.InitialiseSauvegarde(); }},
         {QStringLiteral("afficheReglagesSauvegarde"), fenetre.afficheReglagesSauvegarde},
+        {QStringLiteral("adresseVierge"), fenetre.adresseVierge},
         {QStringLiteral("CreeRepertoires"), [&t] { CreeRepertoires(t.cheminKalvo()); }},
+        {QStringLiteral("desactiveBoutons"), fenetre.desactiveBoutons},
         {QStringLiteral("InitialiseRibDefaut"), fenetre.initialiseRibDefaut},
         {QStringLiteral("OuvreTables"), [&t] { t.OuvreTables(); }},
+        // Le bouton de site suit la table des liens, vérifiée avec les autres tables.
+        {QStringLiteral("chargeSites"), fenetre.chargeSites},
         {QStringLiteral("OuvreProduits"),
          [&t] {
              if (!t.TableProduits.isOpen())
@@ -30,6 +34,7 @@ std::vector<EtapeDemarrage> EtapesDemarrage(Catalogue::CatalogueTables& t,
         // Une purge tuée en cours de route s'achève ici ; n'y parvenir n'empêche pas de démarrer.
         {QStringLiteral("AchevePurgeInterrompue"), [&t] { Fiches::AchevePurgeInterrompue(t); }, true},
         {QStringLiteral("PremiereFiche"), [&t] { t.TableProduits.first(); }},
+        {QStringLiteral("initialiseNavigation"), fenetre.initialiseNavigation},
         {QStringLiteral("AjouteChampIdentif"), [&t] { t.AjouteChampIdentif(); }},
         {QStringLiteral("AjouteChampIdentif2"), [&t] { t.AjouteChampIdentif2(); }},
         {QStringLiteral("AjouteChampIdentif3"), [&t] { t.AjouteChampIdentif3(); }},

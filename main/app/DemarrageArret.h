@@ -27,7 +27,11 @@ struct EtapesFenetrePrincipale
 {
     std::function<void()> videSaisie;
     std::function<void()> afficheReglagesSauvegarde;
+    std::function<void()> adresseVierge;
+    std::function<void()> desactiveBoutons;
     std::function<void()> initialiseRibDefaut;
+    std::function<void()> chargeSites;
+    std::function<void()> initialiseNavigation;
 };
 
 // La séquence de démarrage, dans son ordre.

@@ -6,7 +6,9 @@
 #include "main/app/DemarrageArret.h"
 #include "main/app/FenetresSecondaires.h"
 #include "main/capture/BruitageAppareil.h"
+#include "main/capture/OngletWeb.h"
 #include "main/capture/PanneauVisuelWeb.h"
+#include "main/capture/TForm19.h"
 #include "main/letters/OngletCourriers.h"
 #include "main/letters/PanneauTimbre.h"
 #include "main/sheets/ListeFichesWeb.h"
@@ -56,9 +58,12 @@ TForm1::TForm1(QWidget* parent)
     m_listeWeb->move(4, 2);
     connect(m_listeWeb, &ListeFichesWeb::choisi, &m_ficheCourante, &Fiches::FicheCourante::choisit);
     m_visuelWeb = new PanneauVisuelWeb(m_tables, *m_ongletProduits, m_ficheCourante, ui->TabSheet1);
-    m_visuelWeb->move(258, 2);
+    m_visuelWeb->move(4, 628);
     m_bruitage = new BruitageAppareil(m_cheminKalvo, this);
     connect(m_ongletProduits, &OngletProduits::copieVisuel, m_visuelWeb, &PanneauVisuelWeb::BitBtn12Click);
+    m_ongletWeb = new OngletWeb(m_tables, ui->TabSheet1, m_listeWeb, ui->TabSheetConnect);
+    m_ongletWeb->lieVisuel(m_visuelWeb);
+    m_ongletWeb->lieMenuSaisie(m_bruitage->menu());
     m_ongletArchives = new OngletArchives(m_tables, Dataarchives, ui->TabSheetArchives);
     connect(m_ongletArchives, &OngletArchives::gencodDoubleCliqueChamp, m_ongletProduits,
             &OngletProduits::GencodDblClickChamp);
@@ -76,6 +81,7 @@ TForm1::TForm1(QWidget* parent)
     m_pageMaintenance->move(8, 300);
     m_ongletCourant = ui->PageControl1->currentWidget();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+    connect(m_ongletProduits, &OngletProduits::nouveautesChoisies, m_ongletWeb, &OngletWeb::arreteChargement);
     // Taille fixe de la conception, centrée sur l'écran : elle ne suit pas la taille des polices.
     resize(1034, 723);
     if (const QScreen* ecran = QGuiApplication::primaryScreen())
@@ -95,6 +101,9 @@ void TForm1::lieFenetres(FenetresSecondaires& fenetres)
     m_ongletCourriers->setFicheProduit(fenetres.FicheProduit);
     m_ongletComptes->lieFenetres(fenetres.Form3, fenetres.Form14, fenetres.Form15);
     m_pageMaintenance->lieGMI(fenetres.FormGMI);
+    fenetres.Form19->lie(m_tables.Tableliens);
+    m_ongletWeb->lieForm19(fenetres.Form19);
+    connect(fenetres.Form19, &TForm19::siteModifie, m_ongletWeb, &OngletWeb::Majboutonsite);
 }
 
 QLabel* TForm1::panneauStatut(int numero) const
@@ -128,11 +137,21 @@ void TForm1::showEvent(QShowEvent* event)
         planifieVerification();
 }
 
+// Le navigateur vient juste après le premier dessin : la fenêtre se montre sans l'attendre.
+void TForm1::planifieNavigateur()
+{
+    if (m_navigateurPlanifie)
+        return;
+    m_navigateurPlanifie = true;
+    QTimer::singleShot(0, m_ongletWeb, &OngletWeb::creeNavigateur);
+}
+
 bool TForm1::event(QEvent* event)
 {
     const bool traite = QMainWindow::event(event);
     if (event->type() == QEvent::UpdateRequest && m_formShowFait) {
         m_fenetreDessinee = true;
+        planifieNavigateur();
         if (!m_formShowEnCours)
             planifieVerification();
     }
@@ -213,9 +232,27 @@ void TForm1::FormShow()
     try {
         Demarre(
             EtapesDemarrage(m_tables, m_sauvegarde,
-                            {.videSaisie = [] { QGuiApplication::clipboard()->clear(); },
+                            {.videSaisie =
+                                 [this] {
+                                     m_ongletWeb->videSaisie();
+                                     QGuiApplication::clipboard()->clear();
+                                 },
                              .afficheReglagesSauvegarde = [this] { m_pageMaintenance->afficheReglages(); },
-                             .initialiseRibDefaut = [this] { m_pagesBanque->InitialiseRibDefaut(); }}));
+                             .adresseVierge = [this] { m_ongletWeb->adresseVierge(); },
+                             .desactiveBoutons = [this] { m_ongletWeb->desactiveBoutons(); },
+                             .initialiseRibDefaut = [this] { m_pagesBanque->InitialiseRibDefaut(); },
+                             .chargeSites =
+                                 [this] {
+                                     m_ongletWeb->ChargeSite1();
+                                     m_ongletWeb->Majboutonsite();
+                                 },
+                             .initialiseNavigation =
+                                 [this] {
+                                     m_ongletWeb->InitialiseForum();
+                                     m_ongletWeb->InitialiseForum2();
+                                     m_ongletWeb->activeBlocage();
+                                     m_ongletWeb->InitialiseAdresse();
+                                 }}));
         m_demarre = true;
     } catch (const SettingsError& e) {
         dialogues().erreur(QDir::toNativeSeparators(e.path()) + QStringLiteral(" : ") + e.message());
@@ -235,14 +272,22 @@ void TForm1::PageControl1Change(int index)
     const QWidget* quitte = m_ongletCourant;
     m_ongletCourant = ui->PageControl1->widget(index);
     gardeAvecMessage([&] {
-        if (quitte == ui->TabSheet2)
+        if (quitte == ui->TabSheet1)
+            m_ongletWeb->TabSheet1Hide();
+        if (quitte == ui->TabSheet2) {
             m_ongletProduits->TabSheet2Exit();
+            m_ongletWeb->cacheParametresBouton1();
+        }
         if (quitte == ui->TabSheet3)
             m_pageMaintenance->TabSheet3Exit();
         if (quitte == ui->TabSheet1)
             m_visuelWeb->TabSheet1Hide();
-        if (m_ongletCourant == ui->TabSheet1)
+        if (m_ongletCourant == ui->TabSheet1) {
+            planifieNavigateur();
+            m_ongletWeb->TabSheet1Show();
+            m_ongletWeb->TabSheet1Enter();
             m_visuelWeb->TailleImage2();
+        }
         if (m_ongletCourant == ui->TabSheet2)
             m_ongletProduits->TabSheet2Show();
         if (m_ongletCourant == ui->TabSheet3) {

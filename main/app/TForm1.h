@@ -22,6 +22,7 @@ class OngletCourriers;
 class OngletArchives;
 class OngletProduits;
 class PanneauVisuelWeb;
+class OngletWeb;
 class QLabel;
 namespace Ui {
 class TForm1;
@@ -49,6 +50,7 @@ public:
     QLabel* panneauStatut(int numero) const;
     // Bruit de fin de capture, et son menu, que la saisie des fiches reprendra.
     BruitageAppareil& bruitage() { return *m_bruitage; }
+    OngletWeb* ongletWeb() const { return m_ongletWeb; }
     // Curseur personnalisé numéro 5, chargé de "showcur.cur" à la création.
     static const QCursor& curseur5();
 
@@ -73,6 +75,7 @@ private:
     void FormClose();
     static QString InitialiseCheminKalvo();
     void planifieVerification();
+    void planifieNavigateur();
     void VerifieTables();
     void ProposeRestauration(const QStringList& chemins);
     void SauvegardeAvecProgression();
@@ -94,6 +97,7 @@ private:
     ListeFichesWeb* m_listeWeb = nullptr;
     PanneauVisuelWeb* m_visuelWeb = nullptr;
     BruitageAppareil* m_bruitage = nullptr;
+    OngletWeb* m_ongletWeb = nullptr;
     OngletArchives* m_ongletArchives = nullptr;
     OngletCourriers* m_ongletCourriers = nullptr;
     PagesDocumentsBancaires* m_pagesBanque = nullptr;
@@ -107,5 +111,6 @@ private:
     bool m_fenetreDessinee = false;
     bool m_demarre = false;
     bool m_verificationPlanifiee = false;
+    bool m_navigateurPlanifie = false;
     bool m_tablesVerifiees = false;
 };

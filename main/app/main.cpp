@@ -2,9 +2,11 @@
 #include "common/TraductionsQt.h"
 #include "main/app/ApplicationKalvo.h"
 #include "main/app/Lancement.h"
+#include "main/capture/NavigateurWeb.h"
 
 int main(int argc, char** argv)
 {
+    NavigateurWeb::prepareMoteur();
     ApplicationKalvo app(argc, argv);
     chargeTraductionsQt(app);
     // Titre de la barre des tâches ; un nom d'affichage serait ajouté au titre des fenêtres.

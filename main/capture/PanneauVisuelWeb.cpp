@@ -37,6 +37,11 @@ PanneauVisuelWeb::PanneauVisuelWeb(Catalogue::CatalogueTables& tables, OngletPro
     , m_fiche(fiche)
 {
     ui->setupUi(this);
+    // Le cadre du visuel se pose sur l'onglet, là où s'ouvre sa vue agrandie, et ne paraît qu'avec
+    // une image : vide, il cacherait le haut de la liste des fiches.
+    ui->Panel13->setParent(parent);
+    ui->Panel13->move(0, 58);
+    ui->Panel13->hide();
     m_panel64 = new QFrame(parent);
     m_panel64->setObjectName(QStringLiteral("Panel64"));
     m_panel64->setFrameShape(QFrame::Box);
@@ -47,7 +52,6 @@ PanneauVisuelWeb::PanneauVisuelWeb(Catalogue::CatalogueTables& tables, OngletPro
     m_image20->setGeometry(1, 1, 540, 600);
     m_panel64->hide();
 
-    connect(ui->RbButton27, &QPushButton::clicked, this, &PanneauVisuelWeb::RbButton27Click);
     for (QObject* objet : {static_cast<QObject*>(ui->Image4), static_cast<QObject*>(m_image20),
                            static_cast<QObject*>(m_panel64)})
         objet->installEventFilter(this);
@@ -72,6 +76,14 @@ bool PanneauVisuelWeb::eventFilter(QObject* objet, QEvent* event)
 bool PanneauVisuelWeb::visuelsBloques() const
 {
     return ui->CheckBoxVisuels->isChecked();
+}
+
+void PanneauVisuelWeb::afficheImage4(bool visible)
+{
+    ui->Panel13->setVisible(visible);
+    ui->Image4->setVisible(visible);
+    if (visible)
+        ui->Panel13->raise();
 }
 
 void PanneauVisuelWeb::montreImage4(const QPixmap& image)
@@ -114,9 +126,9 @@ void PanneauVisuelWeb::EnregistreVisuel2()
 {
     if (visuelsBloques())
         return;
-    ui->Image4->show();
+    afficheImage4(true);
     if (m_tagImage4 != 0) {
-        ui->Image4->hide();
+        afficheImage4(false);
         return;
     }
     const Capture::IdentiteFiche fiche = Capture::IdentiteFicheCourante(m_tables);
@@ -147,10 +159,10 @@ void PanneauVisuelWeb::EnregistreVisuel()
     const Capture::IdentiteFiche fiche = Capture::IdentiteFicheCourante(m_tables);
     const QPixmap image12 = m_produits.image7();
     if (visuelsBloques()) {
-        ui->Image4->hide();
+        afficheImage4(false);
         return;
     }
-    ui->Image4->show();
+    afficheImage4(true);
     const QImage collee = QGuiApplication::clipboard()->image();
     const QByteArray octets = Capture::OctetsVisuel(collee);
     bool range = !octets.isEmpty();
@@ -166,10 +178,13 @@ void PanneauVisuelWeb::EnregistreVisuel()
     }
 }
 
-void PanneauVisuelWeb::RbButton27Click()
+QPushButton* PanneauVisuelWeb::boutonCopieVisuel() const
 {
-    // La copie de l'image affichée dans le navigateur reste à brancher sur celui-ci : d'ici là,
-    // l'utilisateur la copie lui-même (clic droit, copier).
+    return ui->RbButton27;
+}
+
+void PanneauVisuelWeb::RangeVisuelCopiePourProduit()
+{
     bool trouve = false;
     garde([&] { trouve = Capture::TrouveFiche(m_tables, m_fiche.derniereFiche()); });
     if (!trouve) {

@@ -1,5 +1,5 @@
 // Visuel de l'onglet « Web » : l'image téléchargée ou copiée de la fiche en cours (Image4),
-// sa vue agrandie (Panel64), « Copie visuel » et « Bloquer les visuels ». Le rangement d'un
+// sa vue agrandie (Panel64), le bouton « Copie visuel » et « Bloquer les visuels ». Le rangement d'un
 // visuel passe par ici, qu'il vienne de cet onglet ou de l'onglet Produits.
 #pragma once
 
@@ -12,13 +12,14 @@
 
 namespace Catalogue {
 class CatalogueTables;
-}
+} // namespace Catalogue
 namespace Fiches {
 class FicheCourante;
 }
 class OngletProduits;
 class QFrame;
 class QLabel;
+class QPushButton;
 namespace Ui {
 class PanneauVisuelWeb;
 }
@@ -50,7 +51,9 @@ public:
     // Range l'image du presse-papier comme visuel de la fiche courante.
     void EnregistreVisuel();
 
-    void RbButton27Click();
+    // Le produit courant cherché, l'image copiée (clic droit, copier) rangée comme son visuel.
+    void RangeVisuelCopiePourProduit();
+    QPushButton* boutonCopieVisuel() const;
     void BitBtn12Click() { EnregistreVisuel(); }
     void TailleImage();
     void Image20DblClick() { reduitImage4(); }
@@ -64,6 +67,7 @@ protected:
 private:
     void chargeImage4(const QUrl& adresse);
     void montreImage4(const QPixmap& image);
+    void afficheImage4(bool visible);
     void reduitImage4();
 
     std::unique_ptr<Ui::PanneauVisuelWeb> ui;

@@ -165,6 +165,7 @@ void OngletProduits::trie(const OrdreListe& ordre)
 
 void OngletProduits::RadioButton4Click()
 {
+    emit nouveautesChoisies();
     trie(kOrdreNouveautes);
 }
 

@@ -77,6 +77,8 @@ public:
 signals:
     // « Copie visuel » (BitBtn12) : le visuel est remplacé par l'image du presse-papier.
     void copieVisuel();
+    // « Nouveautés » arrête aussi le chargement d'une page dans le navigateur.
+    void nouveautesChoisies();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;

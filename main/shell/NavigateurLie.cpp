@@ -68,6 +68,7 @@ void NavigateurLie::lie(QWidget* navigateur)
         {"Precedent", [](Table& t) { t.prior(); }},
         {"Suivant", [](Table& t) { t.next(); }},
         {"Dernier", [](Table& t) { t.last(); }},
+        {"Inserer", [](Table& t) { t.append(); }},
         {"Supprimer",
          [](Table& t) {
              if (!t.isEmpty() && dialogues().question(QStringLiteral("Confirmation"),

@@ -1,7 +1,7 @@
 // Navigateur de table : chaque bouton, reconnu à la fin de son nom (Premier, Precedent,
-// Suivant, Dernier, Supprimer, Modifier, Valider, Annuler, Actualiser), reçoit l'icône du
-// style au lieu d'un signe tapé (sa bulle française reste) et agit sur la table désignée par
-// la source au moment du clic ; une erreur du moteur est montrée, sans aller plus loin.
+// Suivant, Dernier, Inserer, Supprimer, Modifier, Valider, Annuler, Actualiser), reçoit l'icône du
+// style au lieu d'un signe tapé, « Inserer » excepté (sa bulle française reste) et agit sur la table désignée
+// par la source au moment du clic ; une erreur du moteur est montrée, sans aller plus loin.
 #pragma once
 
 #include <QObject>

@@ -2,6 +2,7 @@
 
 #include "ImagesDeTest.h"
 #include "main/app/TForm1.h"
+#include "main/capture/OngletWeb.h"
 #include "main/shell/ChampsTables.h"
 #include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
@@ -10,13 +11,17 @@
 #include "support/TestControles.h"
 #include "support/TestFichiers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -200,6 +205,8 @@ TEST_F(PanneauVisuelWebTest, CopieVisuelDuWebRangeLImageColleePourLaFicheChoisie
     ajouteFiche(QStringLiteral("Biscuits"), QStringLiteral("12"));
     ajouteFiche(QStringLiteral("Confiture"), QStringLiteral("34"));
     colleImage(Qt::blue);
+    // Le navigateur rend le bouton actif une fois une page chargée.
+    controle<QPushButton>("RbButton27")->setEnabled(true);
 
     // Aucune fiche choisie : le produit n'est pas trouvé.
     controle<QPushButton>("RbButton27")->click();
@@ -211,6 +218,12 @@ TEST_F(PanneauVisuelWebTest, CopieVisuelDuWebRangeLImageColleePourLaFicheChoisie
     ASSERT_TRUE(QTest::qWaitFor([&] { return liste->model()->rowCount() == 2; }));
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
                       liste->visualRect(liste->model()->index(1, liste->modelColumn())).center());
+    // Le cadre du visuel ne paraît qu'avec une image ; le texte de saisie est gardé dans les mémos
+    // de travail, et le blocage des pop-up remis tant que sa case est cochée.
+    EXPECT_FALSE(controle<QFrame>("Panel13")->isVisibleTo(&f));
+    controle<QPlainTextEdit>("Memo1")->setPlainText(QStringLiteral("Offre Confiture\nJusqu'au 31/12"));
+    ASSERT_TRUE(controle<QCheckBox>("CheckBox3")->isChecked());
+    f.ongletWeb()->leveBlocageUnMoment();
     controle<QPushButton>("RbButton27")->click();
     const QList<Visuel> ranges = visuels();
     ASSERT_EQ(ranges.size(), 1);
@@ -218,7 +231,29 @@ TEST_F(PanneauVisuelWebTest, CopieVisuelDuWebRangeLImageColleePourLaFicheChoisie
     EXPECT_EQ(ranges[0].numero, QStringLiteral("34"));
     EXPECT_TRUE(procheDe(milieu(ranges[0].image), Qt::blue));
     EXPECT_TRUE(procheDe(milieu(controle<QLabel>("Image4")->pixmap().toImage()), Qt::blue));
+    EXPECT_TRUE(controle<QFrame>("Panel13")->isVisibleTo(&f));
     EXPECT_TRUE(script.appels().isEmpty());
+    EXPECT_EQ(controle<QPlainTextEdit>("Memo7")->toPlainText(),
+              QStringLiteral("Offre Confiture\nJusqu'au 31/12"));
+    EXPECT_EQ(controle<QPlainTextEdit>("Memo8")->toPlainText(),
+              QStringLiteral("Offre Confiture\nJusqu'au 31/12"));
+    EXPECT_EQ(f.ongletWeb()->tagMemo8(), 1);
+    EXPECT_TRUE(f.ongletWeb()->blocagePopups());
+}
+
+TEST_F(PanneauVisuelWebTest, LeClicDroitSurSaisieFicheOuvreLeMenuDuBruitage)
+{
+    auto* bouton = controle<QPushButton>("BoutonFiche");
+    QContextMenuEvent clicDroit(QContextMenuEvent::Mouse, QPoint(5, 5), bouton->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(bouton, &clicDroit);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList entrees;
+    for (QAction* action : menu->actions())
+        entrees << action->text();
+    EXPECT_EQ(entrees,
+              (QStringList{QStringLiteral("bruitage appareil photo"), QStringLiteral("sans bruitage")}));
+    menu->close();
 }
 
 TEST_F(PanneauVisuelWebTest, DoubleClicsAgrandissentEtReduisentLesVisuels)

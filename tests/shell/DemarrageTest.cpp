@@ -34,9 +34,14 @@ TEST_P(PanneAuDemarrage, SeuleUneEtapeNonGardeeArreteLaSequence)
     Catalogue::CatalogueTables tables(dossier.path());
     Sauvegardes::Sauvegarde sauvegarde(dossier.path());
     const auto rien = [] {};
-    std::vector<EtapeDemarrage> etapes =
-        EtapesDemarrage(tables, sauvegarde,
-                        {.videSaisie = rien, .afficheReglagesSauvegarde = rien, .initialiseRibDefaut = rien});
+    std::vector<EtapeDemarrage> etapes = EtapesDemarrage(tables, sauvegarde,
+                                                         {.videSaisie = rien,
+                                                          .afficheReglagesSauvegarde = rien,
+                                                          .adresseVierge = rien,
+                                                          .desactiveBoutons = rien,
+                                                          .initialiseRibDefaut = rien,
+                                                          .chargeSites = rien,
+                                                          .initialiseNavigation = rien});
     QStringList faites;
     qsizetype enPanne = -1;
     for (EtapeDemarrage& etape : etapes) {

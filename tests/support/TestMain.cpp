@@ -4,6 +4,8 @@
 
 // Les tests de la logique tournent sans Widgets ; ceux des fenêtres ont une application complète.
 #ifdef KALVO_TESTS_FENETRES
+#include "main/capture/NavigateurWeb.h"
+
 #include <QApplication>
 using ApplicationDeTest = QApplication;
 #else
@@ -14,6 +16,9 @@ using ApplicationDeTest = QGuiApplication;
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef KALVO_TESTS_FENETRES
+    NavigateurWeb::prepareMoteur();
+#endif
     ApplicationDeTest app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // Un test qui attend des dialogues installe son propre script ; sans lui, tout dialogue échoue.
