@@ -71,6 +71,8 @@ struct Releve
     double picKio = 0;
     double anonymeKio = 0;
     double dbKio = 0;
+    double picFinKio = 0;
+    double anonymeFinKio = 0;
     bool ok = false;
 };
 
@@ -103,6 +105,8 @@ Releve lanceUneFois(const char* programme, const QString& dossier, bool memoire)
             r.picKio = champs.value(1).toDouble();
             r.anonymeKio = champs.value(2).toDouble();
             r.dbKio = champs.value(3).toDouble();
+            r.picFinKio = champs.value(4).toDouble();
+            r.anonymeFinKio = champs.value(5).toDouble();
         }
     }
     r.ok = r.ok && (!memoire || r.picKio > 0);
@@ -113,7 +117,8 @@ Releve lanceUneFois(const char* programme, const QString& dossier, bool memoire)
 // dossier sert à chaque fois, comme une installation en service (le démarrage n'y écrit rien).
 void lance(benchmark::State& state, const QString& dossierModele, bool copie)
 {
-    Durees kalvo, plancher, cpu, cpuPlancher, pic, picPlancher, anonyme, anonymePlancher, db;
+    Durees kalvo, plancher, cpu, cpuPlancher, pic, picPlancher, anonyme, anonymePlancher, db, picFin,
+        anonymeFin;
     bool kalvoDabord = true;
     for (auto _ : state) {
         QTemporaryDir neuf;
@@ -151,6 +156,8 @@ void lance(benchmark::State& state, const QString& dossierModele, bool copie)
         anonyme.ajoute(km.anonymeKio / 1024);
         anonymePlancher.ajoute(fm.anonymeKio / 1024);
         db.ajoute(km.dbKio / 1024);
+        picFin.ajoute(km.picFinKio / 1024);
+        anonymeFin.ajoute(km.anonymeFinKio / 1024);
     }
     // Chaque grandeur : médiane de Kalvo, médiane du plancher, médiane des rapports par paire.
     const auto rapporte = [&](const std::string& mesure, const std::string& plancherNom,
@@ -164,6 +171,9 @@ void lance(benchmark::State& state, const QString& dossierModele, bool copie)
     rapporte("memoire_Mo", "memoire_plancher_Mo", "rapport_memoire", pic, picPlancher);
     rapporte("anonyme_Mo", "anonyme_plancher_Mo", "rapport_anonyme", anonyme, anonymePlancher);
     state.counters["db_mappe_Mo"] = db.mediane();
+    // Tout le lancement, ce qui suit le premier dessin compris : rapporté, sans objectif.
+    state.counters["memoire_fin_Mo"] = picFin.mediane();
+    state.counters["anonyme_fin_Mo"] = anonymeFin.mediane();
 }
 
 void DemarrageKalvo(benchmark::State& state)

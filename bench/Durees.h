@@ -48,8 +48,9 @@ template <typename F> double chronometre(F&& travail)
 // Chaque tour fait la mesure et son plancher, dans un ordre qui change d'un tour à l'autre ; le
 // temps compté est celui de la mesure (UseManualTime), les compteurs donnent les médianes et la
 // médiane des rapports tour par tour.
-template <typename Mesure, typename Plancher>
-void alterne(benchmark::State& state, Mesure&& mesure, Plancher&& plancher)
+// `preparation`, hors chronomètre, remet l'état de départ avant chaque mesure.
+template <typename Preparation, typename Mesure, typename Plancher>
+void alterne(benchmark::State& state, Preparation&& preparation, Mesure&& mesure, Plancher&& plancher)
 {
     Durees mesures;
     Durees planchers;
@@ -57,6 +58,7 @@ void alterne(benchmark::State& state, Mesure&& mesure, Plancher&& plancher)
     for (auto _ : state) {
         double m = 0;
         double p = 0;
+        preparation();
         if (mesureDabord) {
             m = chronometre(mesure);
             p = chronometre(plancher);
@@ -72,4 +74,11 @@ void alterne(benchmark::State& state, Mesure&& mesure, Plancher&& plancher)
     state.counters["mediane_ms"] = mesures.mediane();
     state.counters["plancher_ms"] = planchers.mediane();
     state.counters["rapport"] = mesures.medianeDesRapports(planchers);
+}
+
+template <typename Mesure, typename Plancher>
+void alterne(benchmark::State& state, Mesure&& mesure, Plancher&& plancher)
+{
+    alterne(
+        state, [] {}, mesure, plancher);
 }

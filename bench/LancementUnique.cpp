@@ -2,13 +2,15 @@
 // fenêtre montrée (sans boucle des messages), ou le plancher d'une fenêtre à dix onglets.
 // Chacun écrit « montree » sur sa sortie dès que sa fenêtre principale est peinte et affichée :
 // le lanceur arrête là son chronomètre, sans compter la fin du processus.
-// Avec l'argument --memoire, il écrit aussi à la fin une ligne « memoire <VmHWM> <anonyme> <db> »
-// en Kio : le pic de mémoire résidente (VmHWM, pages des fichiers comprises), le pic de mémoire
-// anonyme (RssAnon + RssShmem : sans aucune page de fichier, ni bibliothèques ni tables projetées
-// par SQLite) et le plus grand nombre de pages des fichiers .db projetées et résidentes. Les deux
-// pics relevés en cours de route le sont par un fil qui lit /proc/self toutes les 2 ms (les pages
-// des .db toutes les 20 ms) : ce fil ne tourne que dans ces lancements-là, qui ne sont pas
-// chronométrés.
+// Avec l'argument --memoire, il écrit aussi à la fin une ligne
+// « memoire <VmHWM> <anonyme> <db> <VmHWM fin> <anonyme fin> » en Kio : le pic de mémoire
+// résidente (VmHWM, pages des fichiers comprises) et le pic de mémoire anonyme (RssAnon +
+// RssShmem : sans aucune page de fichier, ni bibliothèques ni tables projetées par SQLite) jusqu'à
+// la fenêtre montrée, le plus grand nombre de pages des fichiers .db projetées et résidentes, puis
+// les deux mêmes pics sur tout le lancement, travail remis après le premier dessin compris
+// (navigateur, fenêtres secondaires). Les pics relevés en cours de route le sont par un fil qui lit
+// /proc/self toutes les 2 ms (les pages des .db toutes les 20 ms) : ce fil ne tourne que dans ces
+// lancements-là, qui ne sont pas chronométrés.
 #include "common/DialoguesQt.h"
 #include "main/app/Lancement.h"
 #include "main/capture/NavigateurWeb.h"
@@ -81,9 +83,21 @@ public:
     {
         m_fin = true;
         m_fil.join();
-        std::printf("memoire %lld %lld %lld\n", static_cast<long long>(statut(litStatut(), "VmHWM")),
-                    static_cast<long long>(m_anonyme.load()), static_cast<long long>(m_db.load()));
+        const QByteArray s = litStatut();
+        const qint64 anonyme = std::max(m_anonyme.load(), statut(s, "RssAnon") + statut(s, "RssShmem"));
+        // VmHWM relu à la fin peut être en retard sur celui lu en route : le plus grand des deux.
+        std::printf("memoire %lld %lld %lld %lld %lld\n", static_cast<long long>(m_picMontree),
+                    static_cast<long long>(m_anonymeMontree), static_cast<long long>(m_db.load()),
+                    static_cast<long long>(std::max(m_picMontree, statut(s, "VmHWM"))),
+                    static_cast<long long>(anonyme));
         std::fflush(stdout);
+    }
+    // Les pics atteints quand la fenêtre est montrée.
+    void fige()
+    {
+        const QByteArray s = litStatut();
+        m_picMontree = statut(s, "VmHWM");
+        m_anonymeMontree = std::max(m_anonyme.load(), statut(s, "RssAnon") + statut(s, "RssShmem"));
     }
     Releve(const Releve&) = delete;
     Releve& operator=(const Releve&) = delete;
@@ -93,7 +107,12 @@ private:
     std::atomic<qint64> m_anonyme = 0;
     std::atomic<qint64> m_db = 0;
     std::thread m_fil;
+    qint64 m_picMontree = 0;
+    qint64 m_anonymeMontree = 0;
 };
+
+// Le relevé du lancement en cours, s'il y en a un.
+Releve* releveEnCours = nullptr;
 
 // Écrit « montree » au premier affichage complet de la fenêtre principale : la notification de
 // son exposition (ou de sa mise à jour) revient quand tout est peint et transmis à l'écran.
@@ -112,6 +131,8 @@ public:
                 if (fenetre && w->windowHandle() == fenetre && qobject_cast<QMainWindow*>(w) &&
                     w->isVisible()) {
                     m_montree = true;
+                    if (releveEnCours)
+                        releveEnCours->fige();
                     std::printf("montree\n");
                     std::fflush(stdout);
                 }
@@ -130,7 +151,7 @@ int main(int argc, char** argv)
 {
     std::optional<Releve> releve;
     if (argc > 1 && qstrcmp(argv[1], "--memoire") == 0)
-        releve.emplace();
+        releveEnCours = &releve.emplace();
 #ifndef KALVO_PLANCHER
     NavigateurWeb::prepareMoteur();
 #endif

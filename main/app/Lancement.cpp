@@ -1,13 +1,12 @@
 #include "main/app/Lancement.h"
 
 #include "common/Dialogues.h"
-#include "main/app/FenetresSecondaires.h"
 #include "main/app/InstanceUnique.h"
 #include "main/app/TForm1.h"
+#include "main/letters/TFormGMI.h"
 #include "main/shell/Table.h"
 
 #include <QApplication>
-#include <memory>
 
 int LanceKalvo(bool boucleDesMessages)
 {
@@ -20,12 +19,11 @@ int LanceKalvo(bool boucleDesMessages)
     QObject::connect(&instance, &InstanceUnique::autreInstanceDemarree, &form1,
                      &TForm1::UnPas21OtherTryToRun);
 
-    std::unique_ptr<FenetresSecondaires> fenetres;
+    // Les fenêtres secondaires ne se créent qu'après le premier dessin de la fenêtre principale ;
+    // sans les listes de mots du GMI, le programme s'arrête avant de la montrer.
     try {
-        fenetres = std::make_unique<FenetresSecondaires>(&form1);
-        form1.lieFenetres(*fenetres);
+        TFormGMI::verifieListes();
     } catch (const EngineError& e) {
-        // Listes de mots absentes : le programme s'arrête avant de montrer sa fenêtre.
         dialogues().erreur(e.message());
         return 1;
     }

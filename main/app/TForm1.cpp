@@ -95,6 +95,33 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1() = default;
 
+FenetresSecondaires& TForm1::fenetres()
+{
+    if (!m_fenetres) {
+        m_fenetres = std::make_unique<FenetresSecondaires>(this);
+        lieFenetres(*m_fenetres);
+    }
+    return *m_fenetres;
+}
+
+// Fenêtres cachées jusqu'à ce qu'on les ouvre : elles n'ont pas à retarder la première image.
+// Leurs listes de mots ont été vérifiées avant l'affichage ; si elles ont disparu depuis, le
+// programme s'arrête comme il l'aurait fait au lancement.
+void TForm1::planifieFenetres()
+{
+    if (m_fenetresPlanifiees)
+        return;
+    m_fenetresPlanifiees = true;
+    QTimer::singleShot(0, this, [this] {
+        try {
+            fenetres();
+        } catch (const EngineError& e) {
+            dialogues().erreur(e.message());
+            Timer6Timer();
+        }
+    });
+}
+
 void TForm1::lieFenetres(FenetresSecondaires& fenetres)
 {
     fenetres.FicheProduit->lie(DataSourceProduits);
@@ -152,6 +179,7 @@ bool TForm1::event(QEvent* event)
     if (event->type() == QEvent::UpdateRequest && m_formShowFait) {
         m_fenetreDessinee = true;
         planifieNavigateur();
+        planifieFenetres();
         if (!m_formShowEnCours)
             planifieVerification();
     }

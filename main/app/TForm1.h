@@ -39,8 +39,9 @@ public:
 
     Catalogue::CatalogueTables& tables() { return m_tables; }
     DataSource& sourceProduits() { return DataSourceProduits; }
-    // Les fenêtres secondaires, créées après la fenêtre principale, lui sont reliées ici.
-    void lieFenetres(FenetresSecondaires& fenetres);
+    // Les fenêtres secondaires, reliées à la fenêtre principale : créées juste après son premier
+    // dessin, ou dès qu'on les demande.
+    FenetresSecondaires& fenetres();
     Sauvegardes::Sauvegarde& sauvegarde() { return m_sauvegarde; }
     const QString& cheminKalvo() const { return m_cheminKalvo; }
     // Vrai quand la séquence de démarrage est allée jusqu'au bout.
@@ -76,6 +77,8 @@ private:
     static QString InitialiseCheminKalvo();
     void planifieVerification();
     void planifieNavigateur();
+    void planifieFenetres();
+    void lieFenetres(FenetresSecondaires& fenetres);
     void VerifieTables();
     void ProposeRestauration(const QStringList& chemins);
     void SauvegardeAvecProgression();
@@ -93,6 +96,7 @@ private:
     DataSource Dataarchives;
     // Dernière fiche choisie et tampon de restauration, que les onglets se partagent.
     Fiches::FicheCourante m_ficheCourante;
+    std::unique_ptr<FenetresSecondaires> m_fenetres;
     OngletProduits* m_ongletProduits = nullptr;
     ListeFichesWeb* m_listeWeb = nullptr;
     PanneauVisuelWeb* m_visuelWeb = nullptr;
@@ -112,5 +116,6 @@ private:
     bool m_demarre = false;
     bool m_verificationPlanifiee = false;
     bool m_navigateurPlanifie = false;
+    bool m_fenetresPlanifiees = false;
     bool m_tablesVerifiees = false;
 };

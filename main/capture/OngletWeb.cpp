@@ -418,17 +418,17 @@ void OngletWeb::WebBrowser1NewWindow2(bool& annule)
 
 void OngletWeb::WebBrowser1DocumentComplete()
 {
+    // Le HTML du cadre ne sert qu'à trouver la ligne du titre : lu tel quel, sans passer par le
+    // mémo de travail, qui reste vide comme après la séquence.
     ui->Memo7->clear();
     garde([this] { ui->Edit1->setText(m_navigateur->DocumentURL()); });
     const QString adresse = ui->Edit1->text();
+    QString html;
     if (!m_sites.hoteSiteFiches.isEmpty() && adresse.contains(m_sites.hoteSiteFiches)) {
         montreSiteOuvert(true);
-        const std::optional<QString> html = m_navigateur->innerHtmlCadre(1);
-        if (html)
-            ui->Memo7->appendPlainText(*html);
+        html = m_navigateur->innerHtmlCadre(1).value_or(QString());
     }
-    const QString ligne = Capture::LigneTitreFiche(ui->Memo7->toPlainText().split(QLatin1Char('\n')));
-    ui->Memo7->clear();
+    const QString ligne = Capture::LigneTitreFiche(html.split(QLatin1Char('\n')));
     if (!ligne.isEmpty()) {
         const QString nom = Capture::EpureTitreFiche(ligne);
         ui->Edit15->setText(nom);
@@ -442,10 +442,9 @@ void OngletWeb::WebBrowser1DocumentComplete()
     if (m_sites.estSiteFiches(adresse)) {
         QClipboard* pressePapiers = QGuiApplication::clipboard();
         pressePapiers->clear();
-        ui->Memo1->clear();
         m_navigateur->CopieSelection();
         const QString texte = pressePapiers->text();
-        ui->Memo1->appendPlainText(texte);
+        ui->Memo1->setPlainText(texte);
         ui->Memo8->appendPlainText(texte);
         if (ui->Memo1->document()->blockCount() > 2)
             ui->BoutonFiche->setEnabled(true);

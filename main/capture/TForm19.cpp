@@ -6,6 +6,8 @@
 #include "main/shell/Table.h"
 #include "ui_TForm19.h"
 
+#include <QHeaderView>
+
 TForm19::TForm19(QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TForm19>())
@@ -21,6 +23,8 @@ void TForm19::lie(Table& Tableliens)
 {
     DataSource1.setDataSet(&Tableliens);
     new GrilleLiee(DataSource1, ui->DBGrid1, {.modifiable = true, .erreurMontree = true, .active = {}});
+    // Les adresses sont longues : leur colonne prend toute la largeur qui reste.
+    ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
     new NavigateurLie(ui->DBNavigator1, DataSource1);
 }
 

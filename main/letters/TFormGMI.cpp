@@ -27,3 +27,11 @@ TFormGMI::TFormGMI(QWidget* parent)
 }
 
 TFormGMI::~TFormGMI() = default;
+
+void TFormGMI::verifieListes()
+{
+    for (const char* nom : {"sor/sor1", "sor/sor2", "sor/sor3", "sor/sor4"}) {
+        Table liste;
+        ouvreListe(liste, QString(), QLatin1String(nom));
+    }
+}

@@ -20,6 +20,8 @@ public:
     // Lève EngineError, avec le nom du fichier, si l'une des listes manque.
     explicit TFormGMI(QWidget* parent = nullptr);
     ~TFormGMI() override;
+    // Ouvre et referme les quatre listes, sans créer la fenêtre : même erreur que sa création.
+    static void verifieListes();
 
     Table TableSOR1;
     Table TableSOR2;

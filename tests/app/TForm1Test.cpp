@@ -1,6 +1,8 @@
 #include "main/app/TForm1.h"
 
+#include "main/app/FenetresSecondaires.h"
 #include "main/app/Lancement.h"
+#include "main/capture/TForm19.h"
 #include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
 #include "support/TestAppFolder.h"
@@ -17,7 +19,9 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -221,6 +225,30 @@ TEST_F(TForm1Test, UneSecondeInstanceNeTouchePasAuxFichiersDeLaPremiere)
     EXPECT_EQ(script.appels()[0].genre, DialoguesScript::Genre::Information);
     EXPECT_EQ(script.appels()[0].titre, QStringLiteral("Attention !"));
     EXPECT_EQ(script.appels()[0].texte, QStringLiteral("L'application Kalvo est déjà lancée. "));
+}
+
+TEST_F(TForm1Test, FenetresSecondairesCreeesApresLePremierDessinEtRelieesALaFenetre)
+{
+    TForm1 f;
+    EXPECT_TRUE(f.findChildren<TForm19*>().isEmpty());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.findChildren<TForm19*>().isEmpty(); }));
+    ASSERT_EQ(f.findChildren<TForm19*>().size(), 1);
+    const QList<QWidget*> toutes = f.fenetres().toutes();
+    ASSERT_EQ(toutes.size(), 20);
+    for (QWidget* fenetre : toutes) {
+        SCOPED_TRACE(fenetre->objectName().toStdString());
+        EXPECT_EQ(fenetre->parent(), &f);
+        EXPECT_FALSE(fenetre->isVisible());
+    }
+    // « Edition des liens » de l'onglet Web ouvre la fenêtre créée.
+    bool ouverte = false;
+    QTimer::singleShot(0, [&] {
+        ouverte = f.fenetres().Form19->isVisible();
+        f.fenetres().Form19->close();
+    });
+    f.findChild<QPushButton*>(QStringLiteral("RbButton29"))->click();
+    EXPECT_TRUE(ouverte);
 }
 
 TEST(LanceKalvo, UneListeDeMotsAbsenteArreteLeProgrammeAvantSaFenetre)

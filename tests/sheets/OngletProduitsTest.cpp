@@ -447,8 +447,7 @@ TEST_F(OngletProduitsTest, OngletCourriersSupprimeRecupereEtMontreLaFiche)
 {
     ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"));
     ajoute(QStringLiteral("Confiture"), QStringLiteral("01/03/2027"));
-    FenetresSecondaires fenetres(&f);
-    f.lieFenetres(fenetres);
+    f.fenetres();
     montreOnglet();
     choisit(QStringLiteral("Biscuits"));
     f.findChild<QTabWidget*>(QStringLiteral("PageControl1"))
@@ -520,8 +519,7 @@ TEST_F(OngletProduitsTest, SauveCourrierProposeDossierEtNomDeLaLettre)
     comptes.setValue(QStringLiteral("Numero"), 1);
     comptes.setValue(QStringLiteral("Initiales"), QStringLiteral("ZL"));
     comptes.post();
-    FenetresSecondaires fenetres(&f);
-    f.lieFenetres(fenetres);
+    FenetresSecondaires& fenetres = f.fenetres();
     montreOnglet();
     choisit(QStringLiteral("Cafetière : \"Expresso/Duo\" 2 tasses"));
 

@@ -2,12 +2,14 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 ServeurHttpTest::ServeurHttpTest()
     : m_serveur(std::make_unique<QTcpServer>())
 {
-    EXPECT_TRUE(m_serveur->listen(QHostAddress::LocalHost, 0)) << m_serveur->errorString().toStdString();
+    // Les mesures s'en servent aussi : un serveur qui n'écoute pas arrête tout de suite.
+    if (!m_serveur->listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error(m_serveur->errorString().toStdString());
     QObject::connect(m_serveur.get(), &QTcpServer::newConnection, m_serveur.get(), [this] {
         while (QTcpSocket* client = m_serveur->nextPendingConnection()) {
             QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] { lit(client); });
