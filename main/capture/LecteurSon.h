@@ -9,8 +9,7 @@ class LecteurSon
 public:
     LecteurSon() = default;
     virtual ~LecteurSon() = default;
-    LecteurSon(const LecteurSon&) = delete;
-    LecteurSon& operator=(const LecteurSon&) = delete;
+    Q_DISABLE_COPY_MOVE(LecteurSon)
 
     // Le lecteur du module ; nul, la raison au journal, quand le module manque ou ne se charge pas.
     static LecteurSon* charge();
