@@ -1,9 +1,11 @@
 // Chargement des modules dans les tests : un dossier de modules vide le temps d'un test, et les
-// messages du journal reçus pendant ce temps.
+// messages du journal reçus pendant ce temps (le moteur du navigateur écrit aussi depuis ses fils).
 #pragma once
 
 #include "main/capture/ChargeurModule.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -30,19 +32,25 @@ class JournalDeTest
 {
 public:
     JournalDeTest()
-        : m_precedent(qInstallMessageHandler(&JournalDeTest::recoit))
     {
+        const QMutexLocker verrou(&mutex());
         courant() = this;
+        m_precedent = qInstallMessageHandler(&JournalDeTest::recoit);
     }
     ~JournalDeTest()
     {
-        courant() = nullptr;
         qInstallMessageHandler(m_precedent);
+        const QMutexLocker verrou(&mutex());
+        courant() = nullptr;
     }
     JournalDeTest(const JournalDeTest&) = delete;
     JournalDeTest& operator=(const JournalDeTest&) = delete;
 
-    const QStringList& messages() const { return m_messages; }
+    QStringList messages() const
+    {
+        const QMutexLocker verrou(&mutex());
+        return m_messages;
+    }
 
 private:
     static JournalDeTest*& courant()
@@ -50,12 +58,18 @@ private:
         static JournalDeTest* journal = nullptr;
         return journal;
     }
+    static QMutex& mutex()
+    {
+        static QMutex m;
+        return m;
+    }
     static void recoit(QtMsgType, const QMessageLogContext&, const QString& message)
     {
+        const QMutexLocker verrou(&mutex());
         if (courant())
             courant()->m_messages << message;
     }
 
-    QtMessageHandler m_precedent;
+    QtMessageHandler m_precedent = nullptr;
     QStringList m_messages;
 };
