@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #ifdef KALVO_BENCH_NAVIGATEUR
-#include "main/capture/NavigateurWeb.h"
+#include "main/capture/Navigateur.h"
 #endif
 #ifdef KALVO_BENCH_FENETRES
 #include <QApplication>
@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
 #ifdef KALVO_BENCH_NAVIGATEUR
-    NavigateurWeb::prepareMoteur();
+    Navigateur::prepareMoteur();
 #endif
     Application app(argc, argv);
     benchmark::Initialize(&argc, argv);

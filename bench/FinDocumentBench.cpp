@@ -7,7 +7,8 @@
 #include "DossierInstalle.h"
 #include "bench/Durees.h"
 #include "main/app/TForm1.h"
-#include "main/capture/NavigateurWeb.h"
+#include "main/capture/ChargeurModule.h"
+#include "main/capture/Navigateur.h"
 #include "main/capture/OngletWeb.h"
 #include "support/ServeurHttpTest.h"
 
@@ -74,6 +75,7 @@ public:
                      html);
         serveur.sert(QStringLiteral("/fiches/liste.html"), "<html><body><p>Liste</p></body></html>", html);
         serveur.sert(QStringLiteral("/fiches/detail.html"), cadreFiche(), html);
+        Capture::remplaceDossierModules(QStringLiteral(KALVO_DOSSIER_MODULES));
         disposeDossierInstalle(m_dossier.path());
         const QString hote = serveur.url(QStringLiteral("/")).authority();
         QFile ini(m_dossier.path() + QStringLiteral("/params/Kalvo.ini"));
@@ -89,11 +91,11 @@ public:
         if (!attendQue([&] { return navigateur() != nullptr; }))
             throw std::runtime_error("navigateur absent");
         bool complet = false;
-        QObject::connect(navigateur(), &NavigateurWeb::DocumentComplete, [&complet] { complet = true; });
+        QObject::connect(navigateur(), &Navigateur::DocumentComplete, [&complet] { complet = true; });
         navigateur()->Navigate(serveur.url(QStringLiteral("/fiches/fiche.html")).toString());
         if (!attendQue([&] { return complet; }))
             throw std::runtime_error("page non chargée");
-        QObject::disconnect(navigateur(), &NavigateurWeb::DocumentComplete, nullptr, nullptr);
+        QObject::disconnect(navigateur(), &Navigateur::DocumentComplete, nullptr, nullptr);
         QCoreApplication::processEvents();
     }
     ~Installation()
@@ -103,7 +105,7 @@ public:
     }
     Q_DISABLE_COPY_MOVE(Installation)
 
-    NavigateurWeb* navigateur() const { return f->ongletWeb()->WebBrowser1(); }
+    Navigateur* navigateur() const { return f->ongletWeb()->WebBrowser1(); }
     QString texte(const char* nom) const
     {
         if (auto* ligne = f->findChild<QLineEdit*>(QLatin1String(nom)))
@@ -115,7 +117,9 @@ public:
     QVariant evalue(const QString& code) const
     {
         auto resultat = std::make_shared<std::optional<QVariant>>();
-        navigateur()->vue()->page()->runJavaScript(code, [resultat](const QVariant& v) { *resultat = v; });
+        qobject_cast<QWebEngineView*>(navigateur()->vue())
+            ->page()
+            ->runJavaScript(code, [resultat](const QVariant& v) { *resultat = v; });
         attendQue([&] { return resultat->has_value(); });
         return resultat->value_or(QVariant());
     }

@@ -13,7 +13,8 @@
 // lancements-là, qui ne sont pas chronométrés.
 #include "common/DialoguesQt.h"
 #include "main/app/Lancement.h"
-#include "main/capture/NavigateurWeb.h"
+#include "main/capture/ChargeurModule.h"
+#include "main/capture/Navigateur.h"
 
 #include <QApplication>
 #include <QFile>
@@ -153,7 +154,9 @@ int main(int argc, char** argv)
     if (argc > 1 && qstrcmp(argv[1], "--memoire") == 0)
         releveEnCours = &releve.emplace();
 #ifndef KALVO_PLANCHER
-    NavigateurWeb::prepareMoteur();
+    Navigateur::prepareMoteur();
+    // Comme Kalvo, avec ses modules, construits à côté de lui.
+    Capture::remplaceDossierModules(QStringLiteral(KALVO_DOSSIER_MODULES));
 #endif
     ApplicationMesuree app(argc, argv);
 #ifdef KALVO_PLANCHER

@@ -1,12 +1,15 @@
-// Navigateur prêt (page blanche chargée) : notre navigateur de l'onglet « Web », face au plancher
-// d'une vue QWebEngineView nue chargeant la même page, tour à tour dans le même programme.
+// Navigateur prêt (page blanche chargée) : notre navigateur de l'onglet « Web », créé par son module
+// comme dans la fenêtre, face au plancher d'une vue QWebEngineView nue chargeant la même page, tour à
+// tour dans le même programme.
 #include "bench/Durees.h"
-#include "main/capture/NavigateurWeb.h"
+#include "main/capture/ChargeurModule.h"
+#include "main/capture/Navigateur.h"
 
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEngineView>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -21,11 +24,11 @@ template <typename Objet, typename Signal> void attend(Objet* objet, Signal sign
 
 void navigateurPret()
 {
-    NavigateurWeb navigateur;
-    navigateur.resize(835, 560);
-    navigateur.show();
-    navigateur.Navigate(QStringLiteral("about:blank"));
-    attend(&navigateur, &NavigateurWeb::DocumentComplete);
+    const std::unique_ptr<Navigateur> navigateur(Navigateur::charge(nullptr));
+    navigateur->resize(835, 560);
+    navigateur->show();
+    navigateur->Navigate(QStringLiteral("about:blank"));
+    attend(navigateur.get(), &Navigateur::DocumentComplete);
 }
 
 void vueNue()
@@ -39,7 +42,13 @@ void vueNue()
 
 void BM_NavigateurPret(benchmark::State& state)
 {
-    // Le premier lancement du moteur n'est compté ni d'un côté ni de l'autre.
+    // Le chargement du module et le premier lancement du moteur, faits une fois par programme, ne
+    // sont comptés ni d'un côté ni de l'autre.
+    Capture::remplaceDossierModules(QStringLiteral(KALVO_DOSSIER_MODULES));
+    if (!std::unique_ptr<Navigateur>(Navigateur::charge(nullptr))) {
+        state.SkipWithError("module du navigateur introuvable");
+        return;
+    }
     vueNue();
     alterne(state, navigateurPret, vueNue);
 }

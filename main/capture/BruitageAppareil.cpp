@@ -1,16 +1,16 @@
 #include "main/capture/BruitageAppareil.h"
 
+#include "main/capture/LecteurSon.h"
 #include "main/capture/ReglageSon.h"
 
 #include <QMenu>
-#include <QSoundEffect>
 #include <QUrl>
+#include <utility>
 
 BruitageAppareil::BruitageAppareil(QString cheminKalvo, QWidget* parent)
     : QObject(parent)
     , m_cheminKalvo(std::move(cheminKalvo))
     , m_menu(new QMenu(parent))
-    , m_lecteur(new QSoundEffect(this))
 {
     m_menu->setObjectName(QStringLiteral("PopupMenuSon"));
     m_bruitage = m_menu->addAction(QStringLiteral("bruitage appareil photo"));
@@ -37,8 +37,10 @@ void BruitageAppareil::SonAppareil()
     coche(actif);
     if (!actif)
         return;
-    m_lecteur->setSource(QUrl::fromLocalFile(Capture::FichierSonAppareil(m_cheminKalvo)));
-    m_lecteur->play();
+    if (!std::exchange(m_lecteurCherche, true))
+        m_lecteur.reset(LecteurSon::charge());
+    if (m_lecteur)
+        m_lecteur->joue(QUrl::fromLocalFile(Capture::FichierSonAppareil(m_cheminKalvo)));
 }
 
 void BruitageAppareil::Bruitageappareilphoto1Click()

@@ -8,9 +8,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
-#include <QWebEngineView>
 #include <memory>
-#include <unistd.h>
 
 class NavigateurWeb::Page : public QWebEnginePage
 {
@@ -50,7 +48,7 @@ private:
 };
 
 NavigateurWeb::NavigateurWeb(QWidget* parent)
-    : QWidget(parent)
+    : Navigateur(parent)
     , m_vue(new QWebEngineView(this))
     , m_page(new Page(this))
 {
@@ -81,13 +79,6 @@ NavigateurWeb::~NavigateurWeb()
         delete fenetre.data();
     m_vue->setPage(nullptr);
     delete m_page;
-}
-
-void NavigateurWeb::prepareMoteur()
-{
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 // La fin du chargement de la page principale peut précéder celle de ses cadres : le document
@@ -233,4 +224,9 @@ void NavigateurWeb::CopieSelection()
         "return s(window);})()"));
     if (selection && !selection->isEmpty())
         QGuiApplication::clipboard()->setText(*selection);
+}
+
+Navigateur* kalvo_cree_navigateur(QWidget* parent)
+{
+    return new NavigateurWeb(parent);
 }

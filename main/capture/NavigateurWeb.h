@@ -1,19 +1,15 @@
-// Navigateur intégré de l'onglet « Web » : les seules opérations et les seuls événements dont les
-// saisies ont besoin. Les lectures du document attendent leur réponse dans une boucle qui laisse
-// vivre la fenêtre, bornée dans le temps ; une lecture qui échoue ne rend aucun texte.
+// Navigateur intégré sur le moteur de Qt WebEngine, dans son module : le seul code qui relie le
+// moteur. Les lectures du document attendent leur réponse dans une boucle qui laisse vivre la
+// fenêtre, bornée dans le temps ; une lecture qui échoue ne rend aucun texte.
 #pragma once
+
+#include "main/capture/Navigateur.h"
 
 #include <QList>
 #include <QPointer>
-#include <QString>
-#include <QUrl>
-#include <QWidget>
-#include <optional>
+#include <QWebEngineView>
 
-class QWebEngineView;
-class QWebEnginePage;
-
-class NavigateurWeb : public QWidget
+class NavigateurWeb : public Navigateur
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NavigateurWeb)
@@ -22,39 +18,17 @@ public:
     explicit NavigateurWeb(QWidget* parent = nullptr);
     ~NavigateurWeb() override;
 
-    // À appeler avant de créer l'application : Chromium refuse de démarrer en root avec son bac à
-    // sable, qui n'est donc coupé que pour root ; contextes OpenGL partagés, comme le veut le moteur.
-    static void prepareMoteur();
-
-    void Navigate(const QString& adresse);
-    // Rend faux quand l'historique ne permet pas de revenir.
-    bool GoBack();
-    void Stop();
-    // La sélection de la page (ou d'un de ses cadres) dans le presse-papiers, en texte brut ;
-    // sans sélection, le presse-papiers n'est pas touché.
-    void CopieSelection();
-    // Adresse en cours de chargement.
-    QString LocationURL() const;
-    // Adresse du document affiché.
-    QString DocumentURL() const;
-    std::optional<QString> innerTextCadre(int index);
-    std::optional<QString> innerHtmlCadre(int index);
-
-    // Attend (bornée) que la page affichée reçoive la souris : avant, des clics ne l'atteignent pas.
-    bool attendEntrees();
-
-    // Durée maximale d'attente d'une lecture du document.
-    void setDelaiLecture(int ms) { m_delaiLecture = ms; }
-
-    QWebEngineView* vue() const { return m_vue; }
-
-signals:
-    void BeforeNavigate2(const QUrl& adresse);
-    void NavigateComplete2();
-    void DocumentComplete(const QString& adresse);
-    // `annule` est mis à vrai quand la fenêtre est refusée.
-    void NewWindow2(bool& annule);
-    void Enter();
+    void Navigate(const QString& adresse) override;
+    bool GoBack() override;
+    void Stop() override;
+    void CopieSelection() override;
+    QString LocationURL() const override;
+    QString DocumentURL() const override;
+    std::optional<QString> innerTextCadre(int index) override;
+    std::optional<QString> innerHtmlCadre(int index) override;
+    bool attendEntrees() override;
+    void setDelaiLecture(int ms) override { m_delaiLecture = ms; }
+    QWebEngineView* vue() const override { return m_vue; }
 
 private:
     class Page;

@@ -2,7 +2,7 @@
 
 #include "common/Dialogues.h"
 #include "common/Garde.h"
-#include "main/capture/NavigateurWeb.h"
+#include "main/capture/Navigateur.h"
 #include "main/capture/OuvertureSysteme.h"
 #include "main/capture/PanneauVisuelWeb.h"
 #include "main/capture/TForm19.h"
@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QWebEngineView>
 
 namespace {
 
@@ -137,14 +136,16 @@ void OngletWeb::creeNavigateur()
 {
     if (m_navigateur)
         return;
-    m_navigateur = new NavigateurWeb(m_onglet);
+    m_navigateur = Navigateur::charge(m_onglet);
+    if (!m_navigateur)
+        return;
     m_navigateur->setObjectName(QStringLiteral("WebBrowser1"));
     placeNavigateur(m_gaucheNavigateur, m_largeurNavigateur);
-    connect(m_navigateur, &NavigateurWeb::BeforeNavigate2, this, &OngletWeb::WebBrowser1BeforeNavigate2);
-    connect(m_navigateur, &NavigateurWeb::NavigateComplete2, this, &OngletWeb::WebBrowser1NavigateComplete2);
-    connect(m_navigateur, &NavigateurWeb::DocumentComplete, this, &OngletWeb::WebBrowser1DocumentComplete);
-    connect(m_navigateur, &NavigateurWeb::Enter, this, &OngletWeb::WebBrowser1Enter);
-    connect(m_navigateur, &NavigateurWeb::NewWindow2, this, &OngletWeb::WebBrowser1NewWindow2);
+    connect(m_navigateur, &Navigateur::BeforeNavigate2, this, &OngletWeb::WebBrowser1BeforeNavigate2);
+    connect(m_navigateur, &Navigateur::NavigateComplete2, this, &OngletWeb::WebBrowser1NavigateComplete2);
+    connect(m_navigateur, &Navigateur::DocumentComplete, this, &OngletWeb::WebBrowser1DocumentComplete);
+    connect(m_navigateur, &Navigateur::Enter, this, &OngletWeb::WebBrowser1Enter);
+    connect(m_navigateur, &Navigateur::NewWindow2, this, &OngletWeb::WebBrowser1NewWindow2);
     m_navigateur->show();
     if (!m_adresseEnAttente.isEmpty())
         m_navigateur->Navigate(std::exchange(m_adresseEnAttente, QString()));

@@ -19,7 +19,7 @@ class CatalogueTables;
 namespace Ui {
 class OngletWeb;
 }
-class NavigateurWeb;
+class Navigateur;
 class PanneauVisuelWeb;
 class QLineEdit;
 class QMenu;
@@ -48,9 +48,10 @@ public:
     // Menu surgissant de « Saisie fiche » (clic droit).
     void lieMenuSaisie(QMenu* menu);
 
-    // Le navigateur coûte cher à lancer : il est créé après le premier dessin de la fenêtre.
+    // Le navigateur coûte cher à charger et à lancer : il est créé après le premier dessin de la
+    // fenêtre. Sans son module, l'onglet reste sans navigateur, la barre d'adresse en place.
     void creeNavigateur();
-    NavigateurWeb* WebBrowser1() const { return m_navigateur; }
+    Navigateur* WebBrowser1() const { return m_navigateur; }
 
     // Étapes du démarrage.
     void videSaisie();
@@ -126,7 +127,7 @@ private:
     QWidget* m_onglet;
     QWidget* m_liste;
     Capture::SitesWeb m_sites;
-    NavigateurWeb* m_navigateur = nullptr;
+    Navigateur* m_navigateur = nullptr;
     TForm19* m_form19 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QPushButton* BoutonForum = nullptr;

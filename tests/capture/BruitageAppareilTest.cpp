@@ -1,11 +1,12 @@
 #include "main/capture/BruitageAppareil.h"
 
+#include "ModulesDeTest.h"
+#include "main/capture/LecteurSon.h"
 #include "support/TestAppFolder.h"
 #include "support/TestFichiers.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QSoundEffect>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -26,10 +27,13 @@ TEST(BruitageAppareilTest, LeSonSeJoueQuandLeReglageLeDemande)
     QWidget fenetre;
     QFile::remove(dossier.path(QStringLiteral("params/ParamSon.txt")));
     BruitageAppareil bruitage(dossier.path(), &fenetre);
+    // Le lecteur n'est chargé de son module qu'au premier son.
+    EXPECT_EQ(bruitage.lecteur(), nullptr);
     bruitage.SonAppareil();
     EXPECT_TRUE(coche(bruitage, "Bruitageappareilphoto1"));
     EXPECT_FALSE(coche(bruitage, "sansbruitage1"));
-    EXPECT_EQ(bruitage.lecteur().source(),
+    ASSERT_NE(bruitage.lecteur(), nullptr);
+    EXPECT_EQ(bruitage.lecteur()->source(),
               QUrl::fromLocalFile(dossier.path(QStringLiteral("params/Appareil photo 16.wav"))));
 }
 
@@ -49,9 +53,24 @@ TEST(BruitageAppareilTest, SansBruitageLesCapturesSontSilencieuses)
     bruitage.SonAppareil();
     EXPECT_TRUE(coche(bruitage, "sansbruitage1"));
     EXPECT_FALSE(coche(bruitage, "Bruitageappareilphoto1"));
-    EXPECT_TRUE(bruitage.lecteur().source().isEmpty());
-    EXPECT_FALSE(bruitage.lecteur().isPlaying());
+    EXPECT_EQ(bruitage.lecteur(), nullptr); // pas même chargé
 
     bruitage.menu()->findChild<QAction*>(QStringLiteral("Bruitageappareilphoto1"))->trigger();
     EXPECT_EQ(contenu(dossier.path(QStringLiteral("params/ParamSon.txt"))), "oui\r\n");
+}
+
+TEST(BruitageAppareilTest, SansModuleDuSonLesCapturesSontSilencieusesSansErreur)
+{
+    TestAppFolder dossier;
+    DossierModulesVide sansModule;
+    JournalDeTest journal;
+    QWidget fenetre;
+    BruitageAppareil bruitage(dossier.path(), &fenetre);
+    for (int capture = 0; capture < 2; ++capture)
+        EXPECT_NO_THROW(bruitage.SonAppareil());
+    EXPECT_EQ(bruitage.lecteur(), nullptr);
+    EXPECT_TRUE(coche(bruitage, "Bruitageappareilphoto1"));
+    // L'absence est notée au journal une fois, avec le dossier où le module était cherché.
+    EXPECT_EQ(journal.messages().filter(sansModule.path()).size(), 1)
+        << journal.messages().join(u'\n').toStdString();
 }

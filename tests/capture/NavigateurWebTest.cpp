@@ -1,6 +1,5 @@
-#include "main/capture/NavigateurWeb.h"
-
 #include "PagesDeTest.h"
+#include "main/capture/Navigateur.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,18 +16,19 @@ constexpr int kAttente = 20000;
 class NavigateurWebTest : public ::testing::Test
 {
 protected:
-    NavigateurWebTest()
+    void SetUp() override
     {
+        ASSERT_NE(navigateur, nullptr) << "module du navigateur non chargé";
         sertPagesDeTest(serveur);
-        navigateur.resize(835, 560);
-        navigateur.show();
+        navigateur->resize(835, 560);
+        navigateur->show();
     }
 
     // Ouvre l'adresse et attend la fin du chargement ; rend l'adresse annoncée.
     QString charge(const QString& chemin)
     {
-        QSignalSpy complet(&navigateur, &NavigateurWeb::DocumentComplete);
-        navigateur.Navigate(serveur.url(chemin).toString());
+        QSignalSpy complet(navigateur.get(), &Navigateur::DocumentComplete);
+        navigateur->Navigate(serveur.url(chemin).toString());
         if (!complet.wait(kAttente))
             return QStringLiteral("<jamais chargé>");
         return complet.first().first().toString();
@@ -38,67 +38,70 @@ protected:
     [[nodiscard]] bool script(const QString& code)
     {
         auto fini = std::make_shared<bool>(false);
-        navigateur.vue()->page()->runJavaScript(code, [fini](const QVariant&) { *fini = true; });
+        qobject_cast<QWebEngineView*>(navigateur->vue())
+            ->page()
+            ->runJavaScript(code, [fini](const QVariant&) { *fini = true; });
         return QTest::qWaitFor([&] { return *fini; }, kAttente);
     }
 
     ServeurHttpTest serveur;
-    NavigateurWeb navigateur;
+    // Le navigateur tel que la fenêtre l'obtient : du module, par le chargeur.
+    std::unique_ptr<Navigateur> navigateur{Navigateur::charge(nullptr)};
 };
 
 TEST_F(NavigateurWebTest, CadresLusParIndexEtSelectionCopiee)
 {
-    EXPECT_FALSE(navigateur.GoBack()); // pas d'historique : refusé sans erreur
-    QSignalSpy avant(&navigateur, &NavigateurWeb::BeforeNavigate2);
-    QSignalSpy navigation(&navigateur, &NavigateurWeb::NavigateComplete2);
+    EXPECT_FALSE(navigateur->GoBack()); // pas d'historique : refusé sans erreur
+    QSignalSpy avant(navigateur.get(), &Navigateur::BeforeNavigate2);
+    QSignalSpy navigation(navigateur.get(), &Navigateur::NavigateComplete2);
     const QString adresse = serveur.url(QStringLiteral("/fiches/fiche.html")).toString();
     EXPECT_EQ(charge(QStringLiteral("/fiches/fiche.html")), adresse);
     EXPECT_GE(avant.count(), 1);
     EXPECT_GE(navigation.count(), 1);
-    EXPECT_EQ(navigateur.DocumentURL(), adresse);
-    EXPECT_EQ(navigateur.LocationURL(), adresse);
+    EXPECT_EQ(navigateur->DocumentURL(), adresse);
+    EXPECT_EQ(navigateur->LocationURL(), adresse);
 
-    EXPECT_EQ(navigateur.innerTextCadre(0), std::optional<QString>(QStringLiteral("Cadre de la liste")));
-    const std::optional<QString> texte = navigateur.innerTextCadre(1);
+    EXPECT_EQ(navigateur->innerTextCadre(0), std::optional<QString>(QStringLiteral("Cadre de la liste")));
+    const std::optional<QString> texte = navigateur->innerTextCadre(1);
     ASSERT_TRUE(texte);
     EXPECT_EQ(texte->split(QLatin1Char('\n'), Qt::SkipEmptyParts),
               QStringList({QStringLiteral("Offre de remboursement"), QStringLiteral("Savon doux 250 ml"),
                            QStringLiteral("Jusqu'au 31/12")}));
-    const std::optional<QString> html = navigateur.innerHtmlCadre(1);
+    const std::optional<QString> html = navigateur->innerHtmlCadre(1);
     ASSERT_TRUE(html);
     EXPECT_TRUE(html->contains(QStringLiteral("IMG src=\"heading.php?texttitre=smurf=Savon doux\""),
                                Qt::CaseInsensitive))
         << html->toStdString();
     // Un cadre qui n'existe pas ne donne aucun texte.
-    EXPECT_EQ(navigateur.innerTextCadre(5), std::nullopt);
-    EXPECT_EQ(navigateur.innerHtmlCadre(-1), std::nullopt);
+    EXPECT_EQ(navigateur->innerTextCadre(5), std::nullopt);
+    EXPECT_EQ(navigateur->innerHtmlCadre(-1), std::nullopt);
 
     // Sans sélection, le presse-papiers reste tel quel ; avec, il reçoit le texte sélectionné.
     ASSERT_TRUE(script(QStringLiteral("window.frames[1].getSelection().removeAllRanges();")));
     QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
-    navigateur.CopieSelection();
+    navigateur->CopieSelection();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("avant"));
     ASSERT_TRUE(
         script(QStringLiteral("var d=window.frames[1].document;var r=d.createRange();"
                               "r.selectNodeContents(d.getElementById('offre'));"
                               "var s=window.frames[1].getSelection();s.removeAllRanges();s.addRange(r);")));
-    navigateur.CopieSelection();
+    navigateur->CopieSelection();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Offre de remboursement"));
 
     // Page suivante, puis retour : la page précédente est de nouveau affichée.
     EXPECT_EQ(charge(QStringLiteral("/sitea/offre.html")),
               serveur.url(QStringLiteral("/sitea/offre.html")).toString());
-    QSignalSpy complet(&navigateur, &NavigateurWeb::DocumentComplete);
-    EXPECT_TRUE(navigateur.GoBack());
+    QSignalSpy complet(navigateur.get(), &Navigateur::DocumentComplete);
+    EXPECT_TRUE(navigateur->GoBack());
     ASSERT_TRUE(complet.wait(kAttente));
-    EXPECT_EQ(navigateur.DocumentURL(), adresse);
+    EXPECT_EQ(navigateur->DocumentURL(), adresse);
 }
 
 TEST_F(NavigateurWebTest, NouvelleFenetreRefuseeSelonLeBlocageEtChargementArrete)
 {
     bool bloque = true;
     int demandes = 0;
-    QObject::connect(&navigateur, &NavigateurWeb::NewWindow2, &navigateur, [&](bool& annule) {
+    QObject::connect(navigateur.get(), &Navigateur::NewWindow2, navigateur.get(), [&](bool& annule) {
         ++demandes;
         annule = bloque;
     });
@@ -121,12 +124,12 @@ TEST_F(NavigateurWebTest, NouvelleFenetreRefuseeSelonLeBlocageEtChargementArrete
                                 kAttente));
 
     // Une page qui ne finit jamais : l'arrêt met fin au chargement.
-    QSignalSpy complet(&navigateur, &NavigateurWeb::DocumentComplete);
-    navigateur.Navigate(serveur.url(QStringLiteral("/sansfin.html")).toString());
+    QSignalSpy complet(navigateur.get(), &Navigateur::DocumentComplete);
+    navigateur->Navigate(serveur.url(QStringLiteral("/sansfin.html")).toString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return serveur.demandes().contains(QStringLiteral("/sansfin.html")); },
                                 kAttente));
     EXPECT_EQ(complet.count(), 0);
-    navigateur.Stop();
+    navigateur->Stop();
     EXPECT_TRUE(complet.count() > 0 || complet.wait(kAttente));
 }
 

@@ -1,8 +1,9 @@
 #include "main/capture/OngletWeb.h"
 
+#include "ModulesDeTest.h"
 #include "PagesDeTest.h"
 #include "main/app/TForm1.h"
-#include "main/capture/NavigateurWeb.h"
+#include "main/capture/Navigateur.h"
 #include "main/capture/OuvertureSysteme.h"
 #include "main/capture/TForm19.h"
 #include "support/DialoguesScript.h"
@@ -85,14 +86,12 @@ protected:
         form->show();
         ASSERT_TRUE(attendQue([&] { return form->ongletWeb()->WebBrowser1() != nullptr; }, kAttente));
         ASSERT_TRUE(attendQue(
-            [&] {
-                return texte("Edit1") == QStringLiteral("about:blank") &&
-                       !navigateur()->vue()->page()->url().isEmpty();
-            },
+            [&] { return texte("Edit1") == QStringLiteral("about:blank") && !page()->url().isEmpty(); },
             kAttente));
     }
 
-    NavigateurWeb* navigateur() const { return form->ongletWeb()->WebBrowser1(); }
+    Navigateur* navigateur() const { return form->ongletWeb()->WebBrowser1(); }
+    QWebEnginePage* page() const { return qobject_cast<QWebEngineView*>(navigateur()->vue())->page(); }
     template <typename T = QWidget> T* c(const char* nom) const { return controle<T>(form.get(), nom); }
     QString texte(const char* nom) const { return c<QLineEdit>(nom)->text(); }
 
@@ -101,7 +100,7 @@ protected:
     {
         bool complet = false;
         const auto connexion =
-            QObject::connect(navigateur(), &NavigateurWeb::DocumentComplete, [&complet] { complet = true; });
+            QObject::connect(navigateur(), &Navigateur::DocumentComplete, [&complet] { complet = true; });
         action();
         const bool fait = attendQue([&] { return complet; }, kAttente);
         QObject::disconnect(connexion);
@@ -114,7 +113,7 @@ protected:
     QVariant evalue(const QString& code)
     {
         auto resultat = std::make_shared<std::optional<QVariant>>();
-        navigateur()->vue()->page()->runJavaScript(code, [resultat](const QVariant& v) { *resultat = v; });
+        page()->runJavaScript(code, [resultat](const QVariant& v) { *resultat = v; });
         if (!attendQue([&] { return resultat->has_value(); }, kAttente))
             return QStringLiteral("<sans réponse>");
         return **resultat;
@@ -250,7 +249,7 @@ TEST_F(OngletWebTest, BlocageDesPopupsEtPublicitesFermeesDansLeSeulNavigateur)
         return n;
     };
     int demandes = 0;
-    QObject::connect(navigateur(), &NavigateurWeb::NewWindow2, [&demandes](bool&) { ++demandes; });
+    QObject::connect(navigateur(), &Navigateur::NewWindow2, [&demandes](bool&) { ++demandes; });
     c<QLineEdit>("Edit1")->setText(siteB.url(QStringLiteral("/popup.html")).toString());
     ASSERT_TRUE(chargement([&] { QTest::keyClick(c<QLineEdit>("Edit1"), Qt::Key_Return); }));
     auto* CheckBox3 = c<QCheckBox>("CheckBox3");
@@ -385,6 +384,27 @@ TEST_F(OngletWebTest, BoutonsDeNavigationTailleEtPagesExterieures)
     EXPECT_FALSE(c("RbPanel44")->isHidden());
     c<QTabWidget>("PageControl1")->setCurrentIndex(0);
     EXPECT_TRUE(c("RbPanel44")->isHidden());
+}
+
+TEST_F(OngletWebTest, SansModuleDuNavigateurLOngletResteSansNavigateur)
+{
+    DossierModulesVide sansModule;
+    JournalDeTest journal;
+    form = std::make_unique<TForm1>();
+    form->show();
+    // Le module est cherché après le premier dessin ; son absence est notée au journal.
+    ASSERT_TRUE(attendQue([&] { return !journal.messages().filter(sansModule.path()).isEmpty(); }))
+        << journal.messages().join(u'\n').toStdString();
+    EXPECT_EQ(form->ongletWeb()->WebBrowser1(), nullptr);
+    EXPECT_EQ(form->findChild<Navigateur*>(), nullptr);
+    // La barre d'adresse reste utilisable, sans rien ouvrir ni rien casser.
+    EXPECT_TRUE(c("Edit1")->isVisible());
+    c<QLineEdit>("Edit1")->setText(siteA.url(QStringLiteral("/sitea/offre.html")).toString());
+    QTest::keyClick(c<QLineEdit>("Edit1"), Qt::Key_Return);
+    c<QPushButton>("RbButton1")->click();
+    EXPECT_TRUE(c<QPushButton>("BoutonFiche")->isEnabled());
+    EXPECT_TRUE(siteA.demandes().isEmpty());
+    EXPECT_TRUE(script.appels().isEmpty());
 }
 
 TEST_F(OngletWebTest, EditionDesLiensRafraichitLeBoutonDeSite)

@@ -4,7 +4,8 @@
 
 // Les tests de la logique tournent sans Widgets ; ceux des fenêtres ont une application complète.
 #ifdef KALVO_TESTS_FENETRES
-#include "main/capture/NavigateurWeb.h"
+#include "main/capture/ChargeurModule.h"
+#include "main/capture/Navigateur.h"
 
 #include <QApplication>
 using ApplicationDeTest = QApplication;
@@ -17,7 +18,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef KALVO_TESTS_FENETRES
-    NavigateurWeb::prepareMoteur();
+    Navigateur::prepareMoteur();
+    // Les modules sont construits à côté de Kalvo, pas à côté des tests.
+    Capture::remplaceDossierModules(QStringLiteral(KALVO_DOSSIER_MODULES));
 #endif
     ApplicationDeTest app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
