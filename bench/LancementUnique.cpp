@@ -7,10 +7,10 @@
 // résidente (VmHWM, pages des fichiers comprises) et le pic de mémoire anonyme (RssAnon +
 // RssShmem : sans aucune page de fichier, ni bibliothèques ni tables projetées par SQLite) jusqu'à
 // la fenêtre montrée, le plus grand nombre de pages des fichiers .db projetées et résidentes, puis
-// les deux mêmes pics sur tout le lancement, travail remis après le premier dessin compris
-// (navigateur, fenêtres secondaires). Les pics relevés en cours de route le sont par un fil qui lit
-// /proc/self toutes les 2 ms (les pages des .db toutes les 20 ms) : ce fil ne tourne que dans ces
-// lancements-là, qui ne sont pas chronométrés.
+// les deux mêmes pics sur tout le lancement, qui dure alors deux secondes de plus pour laisser
+// finir le travail remis après le premier dessin (navigateur, fenêtres secondaires). Les pics relevés en
+// cours de route le sont par un fil qui lit /proc/self toutes les 2 ms (les pages des .db toutes les 20 ms) :
+// ce fil ne tourne que dans ces lancements-là, qui ne sont pas chronométrés.
 #include "common/DialoguesQt.h"
 #include "main/app/Lancement.h"
 #include "main/capture/ChargeurModule.h"
@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <atomic>
@@ -112,6 +113,8 @@ private:
     qint64 m_anonymeMontree = 0;
 };
 
+constexpr int kDureeApresDessinMs = 2000;
+
 // Le relevé du lancement en cours, s'il y en a un.
 Releve* releveEnCours = nullptr;
 
@@ -173,6 +176,13 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Kalvo.exe"));
     DialoguesQt dialoguesQt;
     setDialogues(&dialoguesQt);
+    // Le relevé de mémoire laisse finir ce que la fenêtre remet après son premier dessin
+    // (fenêtres secondaires, navigateur et sa page blanche) avant de quitter.
+    if (releveEnCours) {
+        // exit et non quit, qui fermerait la fenêtre et poserait la question de la sauvegarde.
+        QTimer::singleShot(kDureeApresDessinMs, &app, [] { QCoreApplication::exit(0); });
+        return LanceKalvo(true);
+    }
     return LanceKalvo(false);
 #endif
 }
