@@ -10,16 +10,15 @@
 #include "main/capture/ChargeurModule.h"
 #include "main/capture/Navigateur.h"
 #include "main/capture/OngletWeb.h"
+#include "support/AttenteBoucle.h"
 #include "support/ServeurHttpTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <benchmark/benchmark.h>
@@ -33,18 +32,7 @@ constexpr int kAttente = 20000;
 
 bool attendQue(const std::function<bool()>& condition)
 {
-    if (condition())
-        return true;
-    QEventLoop boucle;
-    QTimer sonde;
-    QObject::connect(&sonde, &QTimer::timeout, &boucle, [&] {
-        if (condition())
-            boucle.quit();
-    });
-    sonde.start(5);
-    QTimer::singleShot(kAttente, &boucle, &QEventLoop::quit);
-    boucle.exec();
-    return condition();
+    return ::attendQue(condition, kAttente);
 }
 
 // Le cadre de la fiche : l'en-tête du titre, puis 1 Mo de texte que la page sélectionne à son

@@ -334,19 +334,17 @@ void OngletWeb::Edit1KeyPress()
 
 void OngletWeb::AdresseBrivolapardfaut1Click()
 {
-    const QString adresse = m_sites.adresseSiteA;
-    ui->Edit1->setText(adresse);
-    navigue(adresse);
-    ui->BoutonWebOff->setText(QStringLiteral("Fermer Brivola"));
-    ui->BoutonWebOn->setText(QStringLiteral("Ouvrir Brivola"));
-    ui->BoutonWebOn->hide();
-    ui->BoutonWebOff->show();
-    ui->BoutonFiche->show();
+    ui->Edit1->setText(m_sites.adresseSiteA);
+    ouvreCommeSiteA(m_sites.adresseSiteA);
 }
 
 void OngletWeb::EnregistrercetteadressesurBrivola1Click()
 {
-    const QString adresse = ui->Edit1->text();
+    ouvreCommeSiteA(ui->Edit1->text());
+}
+
+void OngletWeb::ouvreCommeSiteA(const QString& adresse)
+{
     navigue(adresse);
     ui->BoutonWebOff->setText(QStringLiteral("Fermer Brivola"));
     ui->BoutonWebOn->setText(QStringLiteral("Ouvrir Brivola"));

@@ -115,6 +115,8 @@ private:
     void activeCopieVisuel(bool actif);
     QString libelleCourant() const;
     void navigue(const QString& adresse);
+    // L'adresse ouverte, les boutons du site A montrés comme pour un site ouvert.
+    void ouvreCommeSiteA(const QString& adresse);
     void avertitSiteDifferent(const QString& adresse);
     void montreSiteOuvert(bool ouvert);
     void placeNavigateur(int gauche, int largeur);

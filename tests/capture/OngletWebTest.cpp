@@ -6,6 +6,7 @@
 #include "main/capture/Navigateur.h"
 #include "main/capture/OuvertureSysteme.h"
 #include "main/capture/TForm19.h"
+#include "support/AttenteBoucle.h"
 #include "support/DialoguesScript.h"
 #include "support/TestAppFolder.h"
 #include "support/TestControles.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,7 +21,6 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -40,22 +39,9 @@ QString hote(const ServeurHttpTest& serveur)
     return serveur.url(QStringLiteral("/")).authority();
 }
 
-// Attend que `condition` soit vraie, dans une vraie boucle d'événements : le moteur du navigateur
-// y fait son travail sans à-coups.
-bool attendQue(const std::function<bool()>& condition, int ms = kAttente)
+bool attendQue(const std::function<bool()>& condition)
 {
-    if (condition())
-        return true;
-    QEventLoop boucle;
-    QTimer sonde;
-    QObject::connect(&sonde, &QTimer::timeout, &boucle, [&] {
-        if (condition())
-            boucle.quit();
-    });
-    sonde.start(10);
-    QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
-    boucle.exec();
-    return condition();
+    return ::attendQue(condition, kAttente);
 }
 
 class OngletWebTest : public ::testing::Test
