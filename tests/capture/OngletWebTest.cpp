@@ -39,9 +39,9 @@ QString hote(const ServeurHttpTest& serveur)
     return serveur.url(QStringLiteral("/")).authority();
 }
 
-bool attendQue(const std::function<bool()>& condition)
+bool attendQue(const std::function<bool()>& condition, int ms = kAttente)
 {
-    return ::attendQue(condition, kAttente);
+    return ::attendQue(condition, ms);
 }
 
 class OngletWebTest : public ::testing::Test
