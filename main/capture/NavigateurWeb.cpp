@@ -1,5 +1,6 @@
 #include "main/capture/NavigateurWeb.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -47,6 +48,52 @@ private:
     NavigateurWeb* m_navigateur;
 };
 
+namespace {
+
+// Le moteur n'est livré qu'avec ses textes anglais : le menu du clic droit reçoit les nôtres.
+void traduitMenu(QWebEnginePage& page)
+{
+    using A = QWebEnginePage::WebAction;
+    static const std::pair<A, const char*> kTextes[] = {
+        {A::Back, "Page précédente"},
+        {A::Forward, "Page suivante"},
+        {A::Stop, "Arrêter"},
+        {A::Reload, "Actualiser"},
+        {A::ReloadAndBypassCache, "Actualiser sans le cache"},
+        {A::Cut, "Couper"},
+        {A::Copy, "Copier"},
+        {A::Paste, "Coller"},
+        {A::PasteAndMatchStyle, "Coller sans la mise en forme"},
+        {A::Undo, "Annuler"},
+        {A::Redo, "Rétablir"},
+        {A::SelectAll, "Tout sélectionner"},
+        {A::Unselect, "Désélectionner"},
+        {A::OpenLinkInThisWindow, "Ouvrir le lien"},
+        {A::OpenLinkInNewWindow, "Ouvrir le lien dans une nouvelle fenêtre"},
+        {A::OpenLinkInNewTab, "Ouvrir le lien dans un nouvel onglet"},
+        {A::OpenLinkInNewBackgroundTab, "Ouvrir le lien en arrière-plan"},
+        {A::CopyLinkToClipboard, "Copier l'adresse du lien"},
+        {A::DownloadLinkToDisk, "Enregistrer la cible du lien"},
+        {A::CopyImageToClipboard, "Copier l'image"},
+        {A::CopyImageUrlToClipboard, "Copier l'adresse de l'image"},
+        {A::DownloadImageToDisk, "Enregistrer l'image"},
+        {A::CopyMediaUrlToClipboard, "Copier l'adresse du média"},
+        {A::DownloadMediaToDisk, "Enregistrer le média"},
+        {A::ToggleMediaControls, "Afficher les commandes"},
+        {A::ToggleMediaLoop, "Lire en boucle"},
+        {A::ToggleMediaPlayPause, "Lecture / pause"},
+        {A::ToggleMediaMute, "Couper le son"},
+        {A::InspectElement, "Inspecter l'élément"},
+        {A::ExitFullScreen, "Quitter le plein écran"},
+        {A::SavePage, "Enregistrer la page"},
+        {A::ViewSource, "Afficher le code source"},
+    };
+    for (const auto& [action, texte] : kTextes)
+        page.action(action)->setText(QString::fromUtf8(texte));
+}
+
+} // namespace
+
 NavigateurWeb::NavigateurWeb(QWidget* parent)
     : Navigateur(parent)
     , m_vue(new QWebEngineView(this))
@@ -56,6 +103,7 @@ NavigateurWeb::NavigateurWeb(QWidget* parent)
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->addWidget(m_vue);
     m_vue->setPage(m_page);
+    traduitMenu(*m_page);
     // Annoncés depuis la boucle des événements, hors des rappels du moteur : leurs gestionnaires
     // peuvent y lire le document en attendant la réponse.
     connect(m_page, &QWebEnginePage::urlChanged, this, &NavigateurWeb::NavigateComplete2,

@@ -1,8 +1,11 @@
+#include "ImagesDeTest.h"
 #include "PagesDeTest.h"
 #include "main/capture/Navigateur.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -134,3 +137,40 @@ TEST_F(NavigateurWebTest, NouvelleFenetreRefuseeSelonLeBlocageEtChargementArrete
 }
 
 } // namespace
+
+TEST_F(NavigateurWebTest, LeMenuDuClicDroitEstEnFrancais)
+{
+    serveur.sert(QStringLiteral("/visuel.jpg"), jpegUni(Qt::blue, 200, 150), "image/jpeg");
+    serveur.sert(
+        QStringLiteral("/image.html"),
+        "<html><body style=\"margin:0\"><img src=\"visuel.jpg\" width=\"200\" height=\"150\"></body></html>",
+        "text/html; charset=utf-8");
+    navigateur->resize(600, 400);
+    navigateur->show();
+    ASSERT_EQ(charge(QStringLiteral("/image.html")), serveur.url(QStringLiteral("/image.html")).toString());
+    ASSERT_TRUE(navigateur->attendEntrees());
+
+    // Clic droit sur l'image, comme l'utilisateur qui veut la copier.
+    QWidget* vue = navigateur->vue()->focusProxy() ? navigateur->vue()->focusProxy() : navigateur->vue();
+    const QPoint point(100, 75);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            vue, new QMouseEvent(type, point, vue->mapToGlobal(point), Qt::RightButton,
+                                 type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                                 Qt::NoModifier));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, kAttente));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList textes;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            textes << action->text();
+    menu->close();
+    EXPECT_TRUE(textes.contains(QStringLiteral("Copier l'image")))
+        << textes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(textes.contains(QStringLiteral("Page précédente")))
+        << textes.join(QLatin1Char('|')).toStdString();
+    for (const char* anglais : {"Back", "Forward", "Reload", "Save page", "Save image", "Copy image",
+                                "Copy image address", "Copy", "Paste", "Select all"})
+        EXPECT_FALSE(textes.contains(QLatin1String(anglais))) << anglais;
+}
