@@ -45,6 +45,9 @@ PanneauVisuelWeb::PanneauVisuelWeb(Catalogue::CatalogueTables& tables, OngletPro
     m_panel64 = new QFrame(parent);
     m_panel64->setObjectName(QStringLiteral("Panel64"));
     m_panel64->setFrameShape(QFrame::Box);
+    // Posés sur la liste et le navigateur : un fond plein, que rien ne transparaisse autour de l'image.
+    m_panel64->setAutoFillBackground(true);
+    ui->Panel13->setAutoFillBackground(true);
     m_panel64->setGeometry(0, 58, 542, 602);
     m_image20 = new QLabel(m_panel64);
     m_image20->setObjectName(QStringLiteral("Image20"));
