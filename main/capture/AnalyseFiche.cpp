@@ -72,7 +72,7 @@ LigneOffre lisLigneOffre(QString t, QString& tyOffre)
     if (t.contains(kVoirProduit))
         t.remove(0, 12);
     if (t.contains(kVoirModalites))
-        t.chop(std::min<qsizetype>(15, t.size()));
+        t.chop(15);
     static const struct
     {
         const char16_t* phrase;
@@ -179,7 +179,7 @@ FicheLue EcrireTableProduits(const QStringList& capture, const ContexteFiche& co
     if (offre.phrases == 1) {
         QString u = L[5];
         if (u.contains(kVoirModalites)) {
-            u.chop(std::min<qsizetype>(15, u.size()));
+            u.chop(15);
             f.Offre2 = u;
         } else if (!u.contains(QLatin1String("Indiquez")) && !u.contains(QLatin1String("- ")) &&
                    u != f.Offre1) {
