@@ -21,6 +21,8 @@ BruitageAppareil::BruitageAppareil(QString cheminKalvo, QWidget* parent)
         entree->setCheckable(true);
     connect(m_bruitage, &QAction::triggered, this, &BruitageAppareil::Bruitageappareilphoto1Click);
     connect(m_sansBruitage, &QAction::triggered, this, &BruitageAppareil::sansbruitage1Click);
+    // Le menu montre le réglage en vigueur, même avant le premier bruit.
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { coche(Capture::SonActive(m_cheminKalvo)); });
 }
 
 BruitageAppareil::~BruitageAppareil() = default;

@@ -243,14 +243,21 @@ TEST_F(PanneauVisuelWebTest, CopieVisuelDuWebRangeLImageColleePourLaFicheChoisie
 
 TEST_F(PanneauVisuelWebTest, LeClicDroitSurSaisieFicheOuvreLeMenuDuBruitage)
 {
+    // Le réglage en vigueur est coché dès la première ouverture du menu.
+    ecrit(folder.path(QStringLiteral("params/ParamSon.txt")), "non\r\n");
     auto* bouton = controle<QPushButton>("BoutonFiche");
     QContextMenuEvent clicDroit(QContextMenuEvent::Mouse, QPoint(5, 5), bouton->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(bouton, &clicDroit);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     QStringList entrees;
-    for (QAction* action : menu->actions())
+    QStringList cochees;
+    for (QAction* action : menu->actions()) {
         entrees << action->text();
+        if (action->isChecked())
+            cochees << action->text();
+    }
+    EXPECT_EQ(cochees, QStringList{QStringLiteral("sans bruitage")});
     EXPECT_EQ(entrees,
               (QStringList{QStringLiteral("bruitage appareil photo"), QStringLiteral("sans bruitage")}));
     menu->close();
