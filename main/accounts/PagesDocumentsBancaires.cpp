@@ -253,12 +253,21 @@ void PagesDocumentsBancaires::BitBtn83Click()
 
 void PagesDocumentsBancaires::InitialiseRibDefaut()
 {
-    QString valeur = QStringLiteral("RIB");
+    montreRibDefaut(LitRibDefaut(m_appFolder));
+}
+
+QString PagesDocumentsBancaires::LitRibDefaut(const QString& appFolder)
+{
     try {
-        valeur = Comptes::lisRibDefaut(m_appFolder);
+        return Comptes::lisRibDefaut(appFolder);
     } catch (const SettingsError& e) {
         dialogues().erreur(e.message());
     }
+    return QStringLiteral("RIB");
+}
+
+void PagesDocumentsBancaires::montreRibDefaut(const QString& valeur)
+{
     ui->RadioButtonrib->setChecked(valeur == QLatin1String("RIB"));
     ui->RadioButtonrip->setChecked(valeur != QLatin1String("RIB"));
 }

@@ -51,6 +51,10 @@ public:
 
     // Lit params/ribsav.txt et coche le bouton correspondant (démarrage).
     void InitialiseRibDefaut();
+    // Lecture du réglage au démarrage (message si le fichier est illisible, "RIB" alors), et son
+    // affichage, que la page construite plus tard reprend.
+    static QString LitRibDefaut(const QString& appFolder);
+    void montreRibDefaut(const QString& valeur);
     // Enregistre le bouton coché dans params/ribsav.txt ; un échec s'affiche.
     void MajRibDefaut();
     void RbButton18Click();

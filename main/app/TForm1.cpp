@@ -64,21 +64,6 @@ TForm1::TForm1(QWidget* parent)
     m_ongletWeb = new OngletWeb(m_tables, ui->TabSheet1, m_listeWeb, ui->TabSheetConnect);
     m_ongletWeb->lieVisuel(m_visuelWeb);
     m_ongletWeb->lieMenuSaisie(m_bruitage->menu());
-    m_ongletArchives = new OngletArchives(m_tables, Dataarchives, ui->TabSheetArchives);
-    connect(m_ongletArchives, &OngletArchives::gencodDoubleCliqueChamp, m_ongletProduits,
-            &OngletProduits::GencodDblClickChamp);
-    connect(m_ongletArchives, &OngletArchives::ficheChoisie, &m_ficheCourante,
-            &Fiches::FicheCourante::choisit);
-    connect(m_ongletArchives, &OngletArchives::rechercheLancee, m_ongletProduits,
-            &OngletProduits::NeutraliseBoutons);
-    m_ongletCourriers = new OngletCourriers(m_tables, DataSourceProduits, m_ficheCourante, ui->TabSheet6);
-    m_ongletComptes = new OngletComptes(m_tables, ui->TabSheet4);
-    m_pagesBanque = new PagesDocumentsBancaires(m_tables, m_cheminKalvo, ui->TabSheet3);
-    m_pagesBanque->move(8, 4);
-    m_panneauTimbre = new PanneauTimbre(m_cheminKalvo, ui->TabSheet3);
-    m_panneauTimbre->move(750, 4);
-    m_pageMaintenance = new PageMaintenance(m_tables, m_sauvegarde, ui->TabSheet3);
-    m_pageMaintenance->move(8, 300);
     m_ongletCourant = ui->PageControl1->currentWidget();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     connect(m_ongletProduits, &OngletProduits::nouveautesChoisies, m_ongletWeb, &OngletWeb::arreteChargement);
@@ -95,9 +80,49 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1() = default;
 
+// Les onglets cachés au lancement se construisent juste après le premier dessin, ou dès qu'on
+// les demande (changement d'onglet, fenêtres secondaires) : la fenêtre se montre sans les attendre.
+void TForm1::creeOngletsCaches()
+{
+    if (m_ongletArchives)
+        return;
+    m_ongletArchives = new OngletArchives(m_tables, Dataarchives, ui->TabSheetArchives);
+    connect(m_ongletArchives, &OngletArchives::gencodDoubleCliqueChamp, m_ongletProduits,
+            &OngletProduits::GencodDblClickChamp);
+    connect(m_ongletArchives, &OngletArchives::ficheChoisie, &m_ficheCourante,
+            &Fiches::FicheCourante::choisit);
+    connect(m_ongletArchives, &OngletArchives::rechercheLancee, m_ongletProduits,
+            &OngletProduits::NeutraliseBoutons);
+    m_ongletCourriers = new OngletCourriers(m_tables, DataSourceProduits, m_ficheCourante, ui->TabSheet6);
+    m_ongletComptes = new OngletComptes(m_tables, ui->TabSheet4);
+    m_pagesBanque = new PagesDocumentsBancaires(m_tables, m_cheminKalvo, ui->TabSheet3);
+    m_pagesBanque->move(8, 4);
+    m_panneauTimbre = new PanneauTimbre(m_cheminKalvo, ui->TabSheet3);
+    m_panneauTimbre->move(750, 4);
+    m_pageMaintenance = new PageMaintenance(m_tables, m_sauvegarde, ui->TabSheet3);
+    m_pageMaintenance->move(8, 300);
+    // Les réglages que la séquence de démarrage a déjà lus.
+    if (m_reglagesSauvegardeAffiches)
+        m_pageMaintenance->afficheReglages();
+    if (m_ribDefaut)
+        m_pagesBanque->montreRibDefaut(*m_ribDefaut);
+    for (QWidget* page : std::initializer_list<QWidget*>{m_ongletArchives, m_ongletCourriers, m_ongletComptes,
+                                                         m_pagesBanque, m_panneauTimbre, m_pageMaintenance})
+        page->show();
+}
+
+void TForm1::planifieOngletsCaches()
+{
+    if (m_ongletsPlanifies)
+        return;
+    m_ongletsPlanifies = true;
+    QTimer::singleShot(0, this, [this] { gardeAvecMessage([this] { creeOngletsCaches(); }); });
+}
+
 FenetresSecondaires& TForm1::fenetres()
 {
     if (!m_fenetres) {
+        creeOngletsCaches();
         m_fenetres = std::make_unique<FenetresSecondaires>(this);
         lieFenetres(*m_fenetres);
     }
@@ -179,6 +204,7 @@ bool TForm1::event(QEvent* event)
     if (event->type() == QEvent::UpdateRequest && m_formShowFait) {
         m_fenetreDessinee = true;
         planifieNavigateur();
+        planifieOngletsCaches();
         planifieFenetres();
         if (!m_formShowEnCours)
             planifieVerification();
@@ -258,29 +284,38 @@ QString TForm1::InitialiseCheminKalvo()
 void TForm1::FormShow()
 {
     try {
-        Demarre(
-            EtapesDemarrage(m_tables, m_sauvegarde,
-                            {.videSaisie =
-                                 [this] {
-                                     m_ongletWeb->videSaisie();
-                                     QGuiApplication::clipboard()->clear();
-                                 },
-                             .afficheReglagesSauvegarde = [this] { m_pageMaintenance->afficheReglages(); },
-                             .adresseVierge = [this] { m_ongletWeb->adresseVierge(); },
-                             .desactiveBoutons = [this] { m_ongletWeb->desactiveBoutons(); },
-                             .initialiseRibDefaut = [this] { m_pagesBanque->InitialiseRibDefaut(); },
-                             .chargeSites =
-                                 [this] {
-                                     m_ongletWeb->ChargeSite1();
-                                     m_ongletWeb->Majboutonsite();
-                                 },
-                             .initialiseNavigation =
-                                 [this] {
-                                     m_ongletWeb->InitialiseForum();
-                                     m_ongletWeb->InitialiseForum2();
-                                     m_ongletWeb->activeBlocage();
-                                     m_ongletWeb->InitialiseAdresse();
-                                 }}));
+        Demarre(EtapesDemarrage(m_tables, m_sauvegarde,
+                                {.videSaisie =
+                                     [this] {
+                                         m_ongletWeb->videSaisie();
+                                         QGuiApplication::clipboard()->clear();
+                                     },
+                                 .afficheReglagesSauvegarde =
+                                     [this] {
+                                         m_reglagesSauvegardeAffiches = true;
+                                         if (m_pageMaintenance)
+                                             m_pageMaintenance->afficheReglages();
+                                     },
+                                 .adresseVierge = [this] { m_ongletWeb->adresseVierge(); },
+                                 .desactiveBoutons = [this] { m_ongletWeb->desactiveBoutons(); },
+                                 .initialiseRibDefaut =
+                                     [this] {
+                                         m_ribDefaut = PagesDocumentsBancaires::LitRibDefaut(m_cheminKalvo);
+                                         if (m_pagesBanque)
+                                             m_pagesBanque->montreRibDefaut(*m_ribDefaut);
+                                     },
+                                 .chargeSites =
+                                     [this] {
+                                         m_ongletWeb->ChargeSite1();
+                                         m_ongletWeb->Majboutonsite();
+                                     },
+                                 .initialiseNavigation =
+                                     [this] {
+                                         m_ongletWeb->InitialiseForum();
+                                         m_ongletWeb->InitialiseForum2();
+                                         m_ongletWeb->activeBlocage();
+                                         m_ongletWeb->InitialiseAdresse();
+                                     }}));
         m_demarre = true;
     } catch (const SettingsError& e) {
         dialogues().erreur(QDir::toNativeSeparators(e.path()) + QStringLiteral(" : ") + e.message());
@@ -297,6 +332,7 @@ void TForm1::FormShow()
 // Changement d'onglet : l'onglet quitté puis l'onglet montré réagissent.
 void TForm1::PageControl1Change(int index)
 {
+    creeOngletsCaches();
     const QWidget* quitte = m_ongletCourant;
     m_ongletCourant = ui->PageControl1->widget(index);
     gardeAvecMessage([&] {

@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class BruitageAppareil;
 class FenetresSecondaires;
@@ -78,6 +79,8 @@ private:
     void planifieVerification();
     void planifieNavigateur();
     void planifieFenetres();
+    void creeOngletsCaches();
+    void planifieOngletsCaches();
     void lieFenetres(FenetresSecondaires& fenetres);
     void VerifieTables();
     void ProposeRestauration(const QStringList& chemins);
@@ -117,5 +120,9 @@ private:
     bool m_verificationPlanifiee = false;
     bool m_navigateurPlanifie = false;
     bool m_fenetresPlanifiees = false;
+    bool m_ongletsPlanifies = false;
+    // Réglages lus au démarrage pour la page Utilitaires, qui peut n'être construite qu'après.
+    bool m_reglagesSauvegardeAffiches = false;
+    std::optional<QString> m_ribDefaut;
     bool m_tablesVerifiees = false;
 };

@@ -63,6 +63,12 @@ class TForm1Test : public ::testing::Test
 {
 protected:
     QString chemin(const QString& relatif) const { return folder.path(relatif); }
+    // Comme l'utilisateur : un onglet caché au lancement se regarde en l'ouvrant.
+    static void ouvreOnglet(TForm1& f, const char* nom)
+    {
+        f.findChild<QTabWidget*>(QStringLiteral("PageControl1"))
+            ->setCurrentWidget(f.findChild<QWidget*>(QLatin1String(nom)));
+    }
 
     TestAppFolder folder;
     DialoguesScript script;
@@ -95,8 +101,8 @@ TEST_F(TForm1Test, PremierDemarrageCreeDossiersTablesEtReglages)
     EXPECT_EQ(contenu(chemin(QStringLiteral("params/chemsav.txt"))), folder.path().toUtf8() + "\r\n");
     EXPECT_EQ(contenu(chemin(QStringLiteral("params/save.txt"))), QByteArray("0\r\n"));
     EXPECT_EQ(contenu(chemin(QStringLiteral("params/ribsav.txt"))), QByteArray("RIB\r\n"));
+    ouvreOnglet(f, "TabSheet3");
     EXPECT_TRUE(f.findChild<QRadioButton*>(QStringLiteral("RadioButtonrib"))->isChecked());
-    EXPECT_NE(f.findChild<QWidget*>(QStringLiteral("GridComptes")), nullptr);
     EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("Edit14"))->text(), folder.path());
     EXPECT_TRUE(f.findChild<QCheckBox*>(QStringLiteral("CheckBoxSave"))->isChecked());
     Table& produits = f.tables().TableProduits;
@@ -158,6 +164,7 @@ TEST_F(TForm1Test, FermetureNormaleSansQuestionEnMode1CopieLesTables)
     TForm1 f;
     f.show();
     ASSERT_TRUE(f.demarre());
+    ouvreOnglet(f, "TabSheet3");
     EXPECT_FALSE(f.findChild<QCheckBox*>(QStringLiteral("CheckBoxSave"))->isChecked());
     ajouteFiche(f.tables().TableProduits, QStringLiteral("Café"));
     f.close();
@@ -172,6 +179,7 @@ TEST_F(TForm1Test, CaseEtEmplacementDeSauvegardeSontEnregistres)
     TForm1 f;
     f.show();
     ASSERT_TRUE(f.demarre());
+    ouvreOnglet(f, "TabSheet3");
     auto* caseSave = f.findChild<QCheckBox*>(QStringLiteral("CheckBoxSave"));
     caseSave->click();
     EXPECT_EQ(contenu(chemin(QStringLiteral("params/save.txt"))), QByteArray("1\r\n"));
@@ -225,6 +233,39 @@ TEST_F(TForm1Test, UneSecondeInstanceNeTouchePasAuxFichiersDeLaPremiere)
     EXPECT_EQ(script.appels()[0].genre, DialoguesScript::Genre::Information);
     EXPECT_EQ(script.appels()[0].titre, QStringLiteral("Attention !"));
     EXPECT_EQ(script.appels()[0].texte, QStringLiteral("L'application Kalvo est déjà lancée. "));
+}
+
+// Les onglets cachés ne retardent pas la première image ; l'utilisateur qui en ouvre un, même
+// avant leur construction différée, le trouve complet.
+TEST_F(TForm1Test, OngletsCachesConstruitsApresLePremierDessinOuDesQuOnLesOuvre)
+{
+    ecrit(chemin(QStringLiteral("params/ribsav.txt")), "RIP\r\n");
+    ecrit(chemin(QStringLiteral("params/save.txt")), "1\r\n");
+    {
+        TForm1 f;
+        f.show();
+        EXPECT_EQ(f.findChild<QWidget*>(QStringLiteral("GridComptes")), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.findChild<QWidget*>(QStringLiteral("GridComptes")); }));
+        // La page Utilitaires construite après coup montre les réglages lus au démarrage.
+        EXPECT_TRUE(f.findChild<QRadioButton*>(QStringLiteral("RadioButtonrip"))->isChecked());
+        EXPECT_FALSE(f.findChild<QCheckBox*>(QStringLiteral("CheckBoxSave"))->isChecked());
+        EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("Edit14"))->text(), folder.path());
+    }
+    TForm1 f;
+    f.show();
+    ASSERT_TRUE(f.demarre());
+    auto* onglets = f.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    const std::pair<const char*, const char*> controles[] = {{"TabSheet4", "GridComptes"},
+                                                             {"TabSheetArchives", "DBArchNomProduit"},
+                                                             {"TabSheet6", "DBLookupListBox3"}};
+    for (const auto& [nomOnglet, nomControle] : controles) {
+        SCOPED_TRACE(nomControle);
+        onglets->setCurrentWidget(f.findChild<QWidget*>(QLatin1String(nomOnglet)));
+        auto* controle = f.findChild<QWidget*>(QLatin1String(nomControle));
+        ASSERT_NE(controle, nullptr);
+        EXPECT_TRUE(controle->isVisible());
+    }
+    EXPECT_TRUE(f.findChild<QRadioButton*>(QStringLiteral("RadioButtonrip"))->isChecked());
 }
 
 TEST_F(TForm1Test, FenetresSecondairesCreeesApresLePremierDessinEtRelieesALaFenetre)
