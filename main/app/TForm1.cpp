@@ -64,6 +64,7 @@ TForm1::TForm1(QWidget* parent)
     m_ongletWeb = new OngletWeb(m_tables, ui->TabSheet1, m_listeWeb, ui->TabSheetConnect);
     m_ongletWeb->lieVisuel(m_visuelWeb);
     m_ongletWeb->lieMenuSaisie(m_bruitage->menu());
+    m_ongletWeb->lieSaisie(m_bruitage, &m_ficheCourante);
     m_ongletArchives = new OngletArchives(m_tables, Dataarchives, ui->TabSheetArchives);
     connect(m_ongletArchives, &OngletArchives::gencodDoubleCliqueChamp, m_ongletProduits,
             &OngletProduits::GencodDblClickChamp);
