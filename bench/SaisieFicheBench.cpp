@@ -120,8 +120,10 @@ void SaisieFicheValidation(benchmark::State& state)
     auto* Edit1 = inst.controle<QLineEdit>("Edit1");
     SaisieFicheWeb* saisie = inst.f->ongletWeb()->saisie();
     Table& produits = inst.f->tables().TableProduits;
-    int n = 0;
-    int p = 0;
+    // Les noms ne reviennent pas d'un passage de la mesure à l'autre.
+    static int n = 0;
+    static int p = 0;
+    const int premier = n + 1;
     int enregistrees = 0;
     QImage dessin = CodeBarre::CodeBarreEan13::NouvelleImage();
     const QByteArray imageGencod = CodeBarre::ImageGencodPour(QStringLiteral("3 245 678 901 234"), dessin);
@@ -159,12 +161,12 @@ void SaisieFicheValidation(benchmark::State& state)
                  QStringLiteral("Carrefour Monoprix "), imageGencod});
         });
     // Chaque validation a bien écrit sa fiche, avec son image de code-barre.
-    for (int i = 1; i <= n; ++i)
+    for (int i = premier; i <= n; ++i)
         if (produits.locate(QStringLiteral("NomProduit"), QStringLiteral("Capture mesurée %1").arg(i)) &&
             !produits.isNull(QStringLiteral("ImageGencod")) &&
             !produits.text(QStringLiteral("NumProduit")).isEmpty())
             ++enregistrees;
-    if (enregistrees != n)
+    if (enregistrees != n - premier + 1)
         state.SkipWithError("une validation n'a pas écrit sa fiche");
     state.counters["visuels"] = inst.brut->lit(
         QStringLiteral("SELECT 1 FROM visuels.donnees WHERE NomProduit LIKE 'Capture mesurée%'"));
