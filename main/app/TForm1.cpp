@@ -64,6 +64,7 @@ TForm1::TForm1(QWidget* parent)
     m_ongletWeb = new OngletWeb(m_tables, ui->TabSheet1, m_listeWeb, ui->TabSheetConnect);
     m_ongletWeb->lieVisuel(m_visuelWeb);
     m_ongletWeb->lieMenuSaisie(m_bruitage->menu());
+    m_ongletWeb->lieSaisie(m_bruitage, &m_ficheCourante);
     m_ongletCourant = ui->PageControl1->currentWidget();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     connect(m_ongletProduits, &OngletProduits::nouveautesChoisies, m_ongletWeb, &OngletWeb::arreteChargement);

@@ -5,6 +5,7 @@
 #include "main/capture/Navigateur.h"
 #include "main/capture/OuvertureSysteme.h"
 #include "main/capture/PanneauVisuelWeb.h"
+#include "main/capture/SaisieFicheWeb.h"
 #include "main/capture/TForm19.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/GardeAvecMessage.h"
@@ -68,12 +69,8 @@ OngletWeb::OngletWeb(Catalogue::CatalogueTables& tables, QWidget* TabSheet1, QWi
     connect(ui->BitBtn46, &QPushButton::clicked, this, &OngletWeb::BitBtn46Click);
     connect(ui->RbButton35, &QPushButton::clicked, this, &OngletWeb::RbButton35Click);
     connect(ui->RbButton36, &QPushButton::clicked, this, &OngletWeb::RbButton36Click);
-    // Saisie, nom de produit et visuel ont leurs propres fonctions, pas encore là.
-    for (QPushButton* enAttente : {ui->BoutonFiche, ui->BoutonNomProduit}) {
-        enAttente->setToolTip(QStringLiteral("Bientôt disponible"));
-        connect(enAttente, &QPushButton::clicked, this,
-                [] { dialogues().information(kAttention, QStringLiteral("Bientôt disponible")); });
-    }
+    m_saisie = new SaisieFicheWeb(
+        *ui, tables, m_sites, [this] { return m_navigateur; }, this);
 
     PopupMenu1 = new QMenu(ui->Edit1);
     connect(PopupMenu1->addAction(QStringLiteral("A&dresse Brivola par défaut")), &QAction::triggered, this,
@@ -172,8 +169,8 @@ void OngletWeb::placeNavigateur(int gauche, int largeur)
         m_navigateur->raise();
     else
         m_navigateur->lower();
-    for (QWidget* dessus :
-         std::initializer_list<QWidget*>{ui->BoutonTailleNavigateur, ui->PanelNomProduit, ui->RbPanel48}) {
+    for (QWidget* dessus : std::initializer_list<QWidget*>{ui->BoutonTailleNavigateur, ui->PanelNomProduit,
+                                                           ui->RbPanel48, ui->Panel66, ui->RbButton43}) {
         dessus->raise();
         dessus->update();
     }
@@ -592,7 +589,9 @@ void OngletWeb::RbButton36Click()
 void OngletWeb::TabSheet1Show()
 {
     ui->PanelNomProduit->hide();
+    ui->BoutonNomProduit->setText(kModifNom);
     ui->BoutonNomProduit->setEnabled(true);
+    ui->RbButton31->setEnabled(true);
     activeCopieVisuel(true);
     garde([this] {
         Table& archives = m_tables.TableArchives;
@@ -610,6 +609,7 @@ void OngletWeb::TabSheet1Enter()
     if (auto* alphabetique =
             m_liste ? m_liste->findChild<QRadioButton*>(QStringLiteral("RadioButton2")) : nullptr)
         alphabetique->setChecked(true);
+    ui->RbButton31->setEnabled(true);
 }
 
 void OngletWeb::TabSheet1Hide()
@@ -620,7 +620,7 @@ void OngletWeb::TabSheet1Hide()
     ui->BoutonTailleNavigateur->setText(QStringLiteral("<>"));
     ui->BoutonTailleNavigateur->setToolTip(QStringLiteral("Agrandir le navigateur"));
     placeNavigateur(kGaucheNavigateur, 835);
-    ui->PanelNomProduit->hide();
+    m_saisie->fermePanneaux();
 }
 
 void OngletWeb::lieMenuSaisie(QMenu* menu)
@@ -631,9 +631,16 @@ void OngletWeb::lieMenuSaisie(QMenu* menu)
             [bouton, menu](const QPoint& point) { menu->popup(bouton->mapToGlobal(point)); });
 }
 
+void OngletWeb::lieSaisie(BruitageAppareil* bruitage, Fiches::FicheCourante* fiche)
+{
+    m_saisie->lieBruitage(bruitage);
+    m_saisie->lieFiche(fiche);
+}
+
 void OngletWeb::lieVisuel(PanneauVisuelWeb* visuel)
 {
     m_visuel = visuel;
+    m_saisie->lieVisuel(visuel);
     connect(visuel->boutonCopieVisuel(), &QPushButton::clicked, this, &OngletWeb::RbButton27Click);
 }
 

@@ -16,10 +16,15 @@
 namespace Catalogue {
 class CatalogueTables;
 }
+namespace Fiches {
+class FicheCourante;
+}
 namespace Ui {
 class OngletWeb;
 }
+class BruitageAppareil;
 class Navigateur;
+class SaisieFicheWeb;
 class PanneauVisuelWeb;
 class QLineEdit;
 class QMenu;
@@ -45,6 +50,9 @@ public:
     void lieVisuel(PanneauVisuelWeb* visuel);
 
     void lieForm19(TForm19* form19) { m_form19 = form19; }
+    // Le bruit de fin de capture et la fiche courante, que la saisie d'une fiche met à jour.
+    void lieSaisie(BruitageAppareil* bruitage, Fiches::FicheCourante* fiche);
+    SaisieFicheWeb* saisie() const { return m_saisie; }
     // Menu surgissant de « Saisie fiche » (clic droit).
     void lieMenuSaisie(QMenu* menu);
 
@@ -146,5 +154,6 @@ private:
     int m_gaucheNavigateur = 182;
     int m_largeurNavigateur = 835;
     PanneauVisuelWeb* m_visuel = nullptr;
+    SaisieFicheWeb* m_saisie = nullptr;
     int m_tagMemo8 = 0;
 };

@@ -123,6 +123,12 @@ void PanneauVisuelWeb::SaisieImage2(const QString& numeroPhoto)
     chargeImage4(Capture::AdressePhoto(reglages.siteAAddress(), numeroPhoto));
 }
 
+void PanneauVisuelWeb::videImage4()
+{
+    montreImage4({});
+    m_octetsImage4.clear();
+}
+
 // ---------------------------------------------------------------------- rangement
 
 void PanneauVisuelWeb::EnregistreVisuel2()

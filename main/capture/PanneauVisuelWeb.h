@@ -46,6 +46,8 @@ public:
     void SaisieImage(const QString& numeroFiche);
     // Photo `numeroPhoto` du site A, dans Image4.
     void SaisieImage2(const QString& numeroPhoto);
+    // Image4 vidée au début d'une saisie.
+    void videImage4();
     // Range l'image téléchargée comme visuel de la fiche courante.
     void EnregistreVisuel2();
     // Range l'image du presse-papier comme visuel de la fiche courante.

@@ -1,0 +1,43 @@
+// Enregistrement d'une fiche capturée dans produits : la question des remboursements déjà faits
+// (memoire), la recherche d'une fiche de même nom, et l'écriture de la fiche lue avec son numéro
+// et l'image de son code-barre. La fenêtre pose les questions et enchaîne les étapes.
+#pragma once
+
+#include "main/capture/AnalyseFiche.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace Catalogue {
+class CatalogueTables;
+}
+
+namespace Capture {
+
+// Trace d'un remboursement déjà demandé pour ce produit.
+struct RemboursementConnu
+{
+    QDate dateEnvoi;
+    QString nom; // le compte
+};
+
+// Remboursement de memoire dont le NomProduit est `nomProduit`, sans égard à la casse, puis,
+// s'il n'y en a pas, le même nom sans ses blancs de fin. memoire doit exister.
+std::optional<RemboursementConnu> ChercheRemboursement(Catalogue::CatalogueTables& tables,
+                                                       const QString& nomProduit);
+QString QuestionRemboursement(const RemboursementConnu& remboursement);
+
+// Nombre de demandes de la fiche : NbComptes du compte courant ; rien quand il ne se lit pas.
+std::optional<int> NbComptesCourant(Catalogue::CatalogueTables& tables);
+
+// La fiche lue devient un nouvel enregistrement de produits, qui reste la fiche courante ;
+// NumProduit reçoit le NumOrdre donné par le moteur (sauf pour un bon plan lu en partie), et
+// ImageGencod le dessin du code-barre par défaut (vide sans code-barre). Tout ou rien : sur
+// un échec, levé, produits reste tel qu'il était. Rend le NumProduit écrit.
+QString EcritFicheLue(Catalogue::CatalogueTables& tables, FicheLue fiche);
+
+// Date du jour ajoutée en tête d'un texte collé qui n'a pas sa ligne de création.
+QString LigneCreation(const QDate& jour);
+
+} // namespace Capture
