@@ -221,7 +221,7 @@ void SaisieFicheWeb::RbButton34Click()
         if (!ui.PanelNomProduit->isVisible())
             return;
         ui.Edit15->setFocus();
-        Timer4.start();
+        demarreClignotement();
     });
     ui.Panel66->hide();
     ui.RbButton31->setText(kEditionFiche);
@@ -242,7 +242,7 @@ void SaisieFicheWeb::Image2Click()
 {
     ui.PanelNomProduit->hide();
     ui.BoutonNomProduit->setText(kModifNom);
-    Timer4.stop();
+    arreteClignotement();
     Capture::LitNumeroFiche(capture(), m_numeroFiche);
     // Ce qui n'a pu être enregistré, pour une raison montrée à l'utilisateur, ne fait pas de bruit.
     if (!gardeAvecMessage([this] { TesteSiFiche(); }))
@@ -334,17 +334,17 @@ void SaisieFicheWeb::BoutonNomProduitClick()
         ui.PanelNomProduit->raise();
         ui.BoutonNomProduit->setText(kFermerNom);
         ui.Label70->show();
-        Timer4.start();
+        demarreClignotement();
     } else {
         ui.PanelNomProduit->hide();
         ui.BoutonNomProduit->setText(kModifNom);
-        Timer4.stop();
+        arreteClignotement();
     }
 }
 
 void SaisieFicheWeb::PanelNomProduitEnter()
 {
-    Timer4.start();
+    demarreClignotement();
     QString nom = ui.Edit15->text();
     qsizetype debut = 0;
     while (debut < nom.size() && nom.at(debut) == QLatin1Char(' '))
@@ -356,17 +356,38 @@ void SaisieFicheWeb::PanelNomProduitEnter()
 
 void SaisieFicheWeb::PanelNomProduitExit()
 {
-    Timer4.stop();
+    arreteClignotement();
 }
 
+// Les deux minuteries se relaient : à la même seconde, Timer4 relancerait Timer5 avant qu'il ait
+// remontré l'étiquette, qui resterait cachée.
 void SaisieFicheWeb::Timer4Timer()
 {
     ui.Label70->hide();
+    Timer4.stop();
     Timer5.start();
 }
 
 void SaisieFicheWeb::Timer5Timer()
 {
+    ui.Label70->show();
+    if (m_clignote)
+        Timer4.start();
+}
+
+void SaisieFicheWeb::demarreClignotement()
+{
+    m_clignote = true;
+    if (!Timer5.isActive())
+        Timer4.start();
+}
+
+// L'étiquette reste visible une fois le clignotement arrêté.
+void SaisieFicheWeb::arreteClignotement()
+{
+    m_clignote = false;
+    Timer4.stop();
+    Timer5.stop();
     ui.Label70->show();
 }
 
@@ -375,14 +396,14 @@ void SaisieFicheWeb::Image22Click()
     ui.Edit15->setText(m_nomAvantModification);
     ui.PanelNomProduit->hide();
     ui.BoutonNomProduit->setText(kModifNom);
-    Timer4.stop();
+    arreteClignotement();
 }
 
 void SaisieFicheWeb::fermePanneaux()
 {
     ui.PanelNomProduit->hide();
     ui.BoutonNomProduit->setText(kModifNom);
-    Timer4.stop();
+    arreteClignotement();
     ui.Panel66->hide();
     ui.RbButton31->setText(kEditionFiche);
     ui.RbButton42->hide();

@@ -64,7 +64,7 @@ public:
     // Tag de BoutonFiche : 1 quand la dernière validation n'a rien enregistré.
     int tagBoutonFiche() const { return m_tagBoutonFiche; }
     const QString& numeroFiche() const { return m_numeroFiche; }
-    bool clignote() const { return Timer4.isActive(); }
+    bool clignote() const { return m_clignote; }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
@@ -80,6 +80,8 @@ private:
     void EcrireTableProduits();
     void cherchesNomDansListe();
     void suitLeFocus(QWidget* ancien, QWidget* nouveau);
+    void demarreClignotement();
+    void arreteClignotement();
 
     Ui::OngletWeb& ui;
     Catalogue::CatalogueTables& m_tables;
@@ -88,6 +90,7 @@ private:
     PanneauVisuelWeb* m_visuel = nullptr;
     BruitageAppareil* m_bruitage = nullptr;
     Fiches::FicheCourante* m_fiche = nullptr;
+    bool m_clignote = false;
     QTimer Timer4;
     QTimer Timer5;
     int m_tagBoutonFiche = 0;

@@ -602,6 +602,15 @@ TEST_F(SaisieFicheWebTest, PanneauDuNomOuvertFermeEtNomRendu)
     EXPECT_FALSE(c("Label70")->isVisible());
     saisie()->Timer5Timer();
     EXPECT_TRUE(c("Label70")->isVisible());
+    // Avec les vraies minuteries, l'étiquette cachée reparaît : elle clignote.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c("Label70")->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c("Label70")->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c("Label70")->isVisible(); }, 3000));
+    // Arrêté pendant que l'étiquette est cachée, le clignotement la laisse visible.
+    saisie()->PanelNomProduitExit();
+    EXPECT_TRUE(c("Label70")->isVisible());
+    EXPECT_FALSE(saisie()->clignote());
+    saisie()->PanelNomProduitEnter();
 
     // Entrer dans le panneau ôte les blancs de tête ; un nom vide est cherché dans la liste.
     Edit15->setText(QStringLiteral("   Savon  doux "));
