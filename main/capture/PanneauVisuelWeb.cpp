@@ -131,7 +131,7 @@ void PanneauVisuelWeb::videImage4()
 
 // ---------------------------------------------------------------------- rangement
 
-void PanneauVisuelWeb::EnregistreVisuel2()
+void PanneauVisuelWeb::EnregistreVisuel2(bool retireVisuelSansNom)
 {
     if (visuelsBloques())
         return;
@@ -153,7 +153,7 @@ void PanneauVisuelWeb::EnregistreVisuel2()
         return;
     }
     try {
-        Capture::RangeVisuel(m_tables, fiche, m_octetsImage4);
+        Capture::RangeVisuel(m_tables, fiche, m_octetsImage4, retireVisuelSansNom);
     } catch (const std::exception&) {
         dialogues().information(
             kAttention, QStringLiteral("Image non conforme, elle n'a pas pu être enregistrée. Vous pouvez "

@@ -48,8 +48,9 @@ public:
     void SaisieImage2(const QString& numeroPhoto);
     // Image4 vidée au début d'une saisie.
     void videImage4();
-    // Range l'image téléchargée comme visuel de la fiche courante.
-    void EnregistreVisuel2();
+    // Range l'image téléchargée comme visuel de la fiche courante ; la saisie d'une fiche retire
+    // en même temps un visuel resté sans nom.
+    void EnregistreVisuel2(bool retireVisuelSansNom = false);
     // Range l'image du presse-papier comme visuel de la fiche courante.
     void EnregistreVisuel();
 

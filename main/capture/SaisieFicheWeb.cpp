@@ -315,7 +315,7 @@ void SaisieFicheWeb::EcrireTableProduits()
     if (fiche.bonPlan || !m_visuel || m_visuel->visuelsBloques() || !m_sites.estSiteFiches(ui.Edit1->text()))
         return;
     garde([this] { m_visuel->SaisieImage(m_numeroFiche); });
-    m_visuel->EnregistreVisuel2();
+    m_visuel->EnregistreVisuel2(true);
 }
 
 // ------------------------------------------------------------------ panneau du nom

@@ -22,11 +22,14 @@ IdentiteFiche IdentiteFicheCourante(Catalogue::CatalogueTables& tables)
     return fiche;
 }
 
-void RangeVisuel(Catalogue::CatalogueTables& tables, const IdentiteFiche& fiche, const QByteArray& image)
+void RangeVisuel(Catalogue::CatalogueTables& tables, const IdentiteFiche& fiche, const QByteArray& image,
+                 bool retireVisuelSansNom)
 {
     Table& visuels = tables.TableVisuels;
     visuels.open();
     Table::Transaction transaction(visuels);
+    if (retireVisuelSansNom && visuels.locate(kNomProduit, QVariant()))
+        visuels.remove();
     if (visuels.locate(kNomProduit, fiche.nom, {.caseInsensitive = true}))
         visuels.remove();
     visuels.append();

@@ -22,8 +22,10 @@ struct IdentiteFiche
 IdentiteFiche IdentiteFicheCourante(Catalogue::CatalogueTables& tables);
 
 // Le visuel de ce nom (sans égard à la casse) est remplacé par un nouveau qui porte `image`.
-// Tout ou rien : sur un échec, levé en EngineError, l'ancien visuel reste.
-void RangeVisuel(Catalogue::CatalogueTables& tables, const IdentiteFiche& fiche, const QByteArray& image);
+// Tout ou rien : sur un échec, levé en EngineError, l'ancien visuel reste. Avec
+// `retireVisuelSansNom`, un visuel resté sans nom de produit disparaît dans la même écriture.
+void RangeVisuel(Catalogue::CatalogueTables& tables, const IdentiteFiche& fiche, const QByteArray& image,
+                 bool retireVisuelSansNom = false);
 
 // Octets sous lesquels une image collée est rangée (JPEG) ; vides pour une image nulle.
 QByteArray OctetsVisuel(const QImage& image);

@@ -51,6 +51,21 @@ TEST_F(StockageVisuelsTest, UnVisuelParNomDeProduitSansEgardALaCasse)
     EXPECT_EQ(visuels(), attendus);
 }
 
+TEST_F(StockageVisuelsTest, UnVisuelSansNomNEstRetireQuALaDemande)
+{
+    ajouteVisuel(QString(), QStringLiteral("9"), "orphelin");
+    ajouteVisuel(QStringLiteral("Café"), QStringLiteral("222"), "autre");
+    RangeVisuel(*tables, {QStringLiteral("Thé"), QStringLiteral("1")}, "the");
+    EXPECT_EQ(visuels().size(), 3);
+    RangeVisuel(*tables, {QStringLiteral("Sucre"), QStringLiteral("2")}, "sucre", true);
+    const QList<QVariantList> attendus = {
+        {QStringLiteral("Café"), QStringLiteral("222"), QByteArray("autre")},
+        {QStringLiteral("Sucre"), QStringLiteral("2"), QByteArray("sucre")},
+        {QStringLiteral("Thé"), QStringLiteral("1"), QByteArray("the")},
+    };
+    EXPECT_EQ(visuels(), attendus);
+}
+
 TEST_F(StockageVisuelsTest, UnRangementRefuseLaisseLAncienVisuel)
 {
     ajouteVisuel(QStringLiteral("Yaourt"), QStringLiteral("111"), "ancien");
