@@ -4,6 +4,7 @@
 // fichiers, une requête (et pour la fiche choisie, son visuel lu par sa clé et décodé).
 #include "DossierInstalle.h"
 #include "bench/Durees.h"
+#include "bench/FenetreEnService.h"
 #include "bench/FichesExemple.h"
 #include "bench/SqliteBrut.h"
 #include "main/app/TForm1.h"
@@ -40,37 +41,16 @@ protected:
 };
 
 // Dossier d'application en service et fenêtre principale sur l'onglet des fiches.
-class Installation
+class Installation : public FenetreEnService
 {
 public:
     explicit Installation(int taille)
-        : m_precedent(QDir::currentPath())
-        , nombre(taille)
+        : FenetreEnService(taille, "TabSheet2")
     {
-        disposeDossierInstalle(m_dossier.path());
-        copieTablesModele(taille, true, m_dossier.path());
-        QDir::setCurrent(m_dossier.path());
-        brut = std::make_unique<SqliteBrut>(m_dossier.path() + QStringLiteral("/tables/produits.db"));
-        brut->lit(QStringLiteral("ATTACH ?1 AS visuels"),
-                  {QString(m_dossier.path() + QStringLiteral("/tables/visuels.db"))});
-        f = std::make_unique<TForm1>();
-        f->show();
-        QCoreApplication::processEvents();
-        auto* onglets = f->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-        onglets->setCurrentWidget(f->findChild<QWidget*>(QStringLiteral("TabSheet2")));
-        QCoreApplication::processEvents();
         vue = f->findChild<QListView*>(QStringLiteral("DBLookupListBox2"));
         vue->viewport()->installEventFilter(&peintures);
     }
-    ~Installation()
-    {
-        brut.reset();
-        f.reset();
-        QDir::setCurrent(m_precedent);
-    }
-    Q_DISABLE_COPY_MOVE(Installation)
 
-    template <typename T> T* controle(const char* nom) const { return f->findChild<T*>(QLatin1String(nom)); }
     int lignes() const { return vue->model()->rowCount(); }
 
     // Clic sur le bouton rond, du côté de sa pastille.
@@ -80,38 +60,9 @@ public:
         QCoreApplication::processEvents();
     }
 
-private:
-    QTemporaryDir m_dossier;
-    QString m_precedent;
-
-public:
-    const int nombre;
-    std::unique_ptr<TForm1> f;
-    std::unique_ptr<SqliteBrut> brut;
     QListView* vue = nullptr;
     CompteurPeintures peintures;
 };
-
-Installation* g_installation = nullptr;
-
-// Faite une fois par taille, défaite avec l'application (les fenêtres avant elle).
-Installation& installation(int nombre)
-{
-    static const bool routine = [] {
-        qAddPostRoutine([] {
-            delete g_installation;
-            g_installation = nullptr;
-        });
-        return true;
-    }();
-    (void)routine;
-    if (!g_installation || g_installation->nombre != nombre) {
-        delete g_installation;
-        g_installation = nullptr;
-        g_installation = new Installation(nombre);
-    }
-    return *g_installation;
-}
 
 bool pret(benchmark::State& state, const Installation& inst)
 {
@@ -125,7 +76,7 @@ bool pret(benchmark::State& state, const Installation& inst)
 // Plancher : les numéros de ligne dans l'ordre choisi.
 void OngletProduitsChangerOrdre(benchmark::State& state)
 {
-    Installation& inst = installation(int(state.range(0)));
+    Installation& inst = installationParTaille<Installation>(int(state.range(0)));
     if (!pret(state, inst))
         return;
     QRadioButton* const ordres[] = {
@@ -161,7 +112,7 @@ BENCHMARK(OngletProduitsChangerOrdre)
 // Plancher : LIKE de SQLite, les fiches trouvées dans l'ordre des noms.
 void OngletProduitsRechercher(benchmark::State& state)
 {
-    Installation& inst = installation(int(state.range(0)));
+    Installation& inst = installationParTaille<Installation>(int(state.range(0)));
     if (!pret(state, inst))
         return;
     auto* boite = inst.controle<QLineEdit>("Edit4");
@@ -203,7 +154,7 @@ BENCHMARK(OngletProduitsRechercher)
 // Plancher : la fiche lue par son nom, son visuel par sa clé, l'image décodée.
 void OngletProduitsChoisirFiche(benchmark::State& state)
 {
-    Installation& inst = installation(int(state.range(0)));
+    Installation& inst = installationParTaille<Installation>(int(state.range(0)));
     if (!pret(state, inst))
         return;
     QListView* vue = inst.vue;

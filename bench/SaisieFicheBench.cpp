@@ -5,6 +5,7 @@
 // fiche insérée par SQLite nu dans le même fichier.
 #include "DossierInstalle.h"
 #include "bench/Durees.h"
+#include "bench/FenetreEnService.h"
 #include "bench/FichesExemple.h"
 #include "bench/SqliteBrut.h"
 #include "main/app/TForm1.h"
@@ -34,83 +35,43 @@ QString texteFiche()
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
 }
 
-class Installation
+// Le site des fiches est un dossier local : son scan s'y lit comme il se téléchargerait.
+QString adresseSite(const QString& dossier)
+{
+    return QUrl::fromLocalFile(dossier + QStringLiteral("/site-scans/")).toString();
+}
+
+void prepareSite(const QString& dossier)
+{
+    const QString scans = dossier + QStringLiteral("/site-scans/odr/scans");
+    QDir().mkpath(scans);
+    QImage scan(600, 800, QImage::Format_RGB32);
+    scan.fill(QColor(200, 120, 40));
+    scan.save(scans + QStringLiteral("/") + kNumero + QStringLiteral("A.jpg"), "JPG", 85);
+    QFile ini(dossier + QStringLiteral("/params/Kalvo.ini"));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write(QStringLiteral("[siteFiches]\naddress=%1\nword=site-scans\nhost=site-scans\n")
+                      .arg(adresseSite(dossier))
+                      .toUtf8());
+}
+
+class Installation : public FenetreEnService
 {
 public:
     explicit Installation(int taille)
-        : m_precedent(QDir::currentPath())
-        , nombre(taille)
+        : FenetreEnService(taille, "TabSheet1", prepareSite)
+        , adresse(adresseSite(dossier()))
+        , texte(texteFiche())
     {
-        disposeDossierInstalle(m_dossier.path());
-        copieTablesModele(taille, true, m_dossier.path());
-        // Le site des fiches est un dossier local : son scan s'y lit comme il se téléchargerait.
-        const QString site = m_dossier.path() + QStringLiteral("/site-scans");
-        QDir().mkpath(site + QStringLiteral("/odr/scans"));
-        QImage scan(600, 800, QImage::Format_RGB32);
-        scan.fill(QColor(200, 120, 40));
-        scan.save(site + QStringLiteral("/odr/scans/") + kNumero + QStringLiteral("A.jpg"), "JPG", 85);
-        adresse = QUrl::fromLocalFile(site + QStringLiteral("/")).toString();
-        QFile ini(m_dossier.path() + QStringLiteral("/params/Kalvo.ini"));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write(QStringLiteral("[siteFiches]\naddress=%1\nword=site-scans\nhost=site-scans\n")
-                          .arg(adresse)
-                          .toUtf8());
-        ini.close();
-        QDir::setCurrent(m_dossier.path());
-        brut = std::make_unique<SqliteBrut>(m_dossier.path() + QStringLiteral("/tables/produits.db"));
-        brut->lit(QStringLiteral("ATTACH ?1 AS visuels"),
-                  {QString(m_dossier.path() + QStringLiteral("/tables/visuels.db"))});
-        f = std::make_unique<TForm1>();
-        f->show();
-        QCoreApplication::processEvents();
-        f->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
-        QCoreApplication::processEvents();
-        texte = texteFiche();
     }
-    ~Installation()
-    {
-        brut.reset();
-        f.reset();
-        QDir::setCurrent(m_precedent);
-    }
-    Q_DISABLE_COPY_MOVE(Installation)
 
-    template <typename T> T* controle(const char* nom) const { return f->findChild<T*>(QLatin1String(nom)); }
-
-private:
-    QTemporaryDir m_dossier;
-    QString m_precedent;
-
-public:
-    const int nombre;
-    QString adresse;
-    QString texte;
-    std::unique_ptr<SqliteBrut> brut;
-    std::unique_ptr<TForm1> f;
+    const QString adresse;
+    const QString texte;
 };
-
-Installation* g_installation = nullptr;
-
-Installation& installation(int nombre)
-{
-    static const bool routine = [] {
-        qAddPostRoutine([] {
-            delete g_installation;
-            g_installation = nullptr;
-        });
-        return true;
-    }();
-    (void)routine;
-    if (!g_installation || g_installation->nombre != nombre) {
-        delete g_installation;
-        g_installation = new Installation(nombre);
-    }
-    return *g_installation;
-}
 
 void SaisieFicheValidation(benchmark::State& state)
 {
-    Installation& inst = installation(int(state.range(0)));
+    Installation& inst = installationParTaille<Installation>(int(state.range(0)));
     if (!inst.f->demarre() || inst.texte.isEmpty()) {
         state.SkipWithError("fenêtre ou fiche non prête");
         return;

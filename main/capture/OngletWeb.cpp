@@ -7,6 +7,7 @@
 #include "main/capture/PanneauVisuelWeb.h"
 #include "main/capture/SaisieFicheWeb.h"
 #include "main/capture/TForm19.h"
+#include "main/sheets/MaintenanceFiches.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/GardeAvecMessage.h"
 #include "ui_OngletWeb.h"
@@ -593,13 +594,7 @@ void OngletWeb::TabSheet1Show()
     ui->BoutonNomProduit->setEnabled(true);
     ui->RbButton31->setEnabled(true);
     activeCopieVisuel(true);
-    garde([this] {
-        Table& archives = m_tables.TableArchives;
-        if (!archives.isOpen())
-            archives.open();
-        if (archives.state() == Table::State::Browse && !archives.isEmpty())
-            archives.edit();
-    });
+    garde([this] { Fiches::OuvreArchivesEnEdition(m_tables); });
     garde([this] { Majboutonsite(); });
 }
 

@@ -117,13 +117,7 @@ void SaisieFicheWeb::BoutonFicheClick()
 {
     if (m_visuel)
         m_visuel->videImage4();
-    garde([this] {
-        Table& archives = m_tables.TableArchives;
-        if (!archives.isOpen())
-            archives.open();
-        if (archives.state() == Table::State::Browse && !archives.isEmpty())
-            archives.edit();
-    });
+    garde([this] { Fiches::OuvreArchivesEnEdition(m_tables); });
     ui.RbButton42->hide();
     ui.RbButton43->hide();
     const QString adresse = ui.Edit1->text();

@@ -194,6 +194,15 @@ bool SupprimeVisuelCourant(Catalogue::CatalogueTables& tables)
 
 // ------------------------------------------------------ suppression, restauration
 
+void OuvreArchivesEnEdition(Catalogue::CatalogueTables& tables)
+{
+    Table& archives = tables.TableArchives;
+    if (!archives.isOpen())
+        archives.open();
+    if (archives.state() == Table::State::Browse && !archives.isEmpty())
+        archives.edit();
+}
+
 void SupprimeFicheProduit2(Catalogue::CatalogueTables& tables)
 {
     // produits2 est vidée sans être fermée : une transaction peut être ouverte sur elle.

@@ -32,6 +32,8 @@ bool SupprimeVisuelCourant(Catalogue::CatalogueTables& tables);
 // (remplaçant une fiche archivée de même nom), puis quitte produits ; la suivante devient
 // courante. Un échec de l'archivage lève et laisse la fiche dans produits.
 void SupprimeFicheProduit2(Catalogue::CatalogueTables& tables);
+// archives ouverte et mise en édition, prête à recevoir la fiche remplacée d'une saisie.
+void OuvreArchivesEnEdition(Catalogue::CatalogueTables& tables);
 // Suppression demandée par l'utilisateur (BitBtn80Click, BitBtn44Click après la question) :
 // SupprimeVisuel puis SupprimeFicheProduit2, chacun gardé. Vrai quand la fiche a été supprimée ;
 // sinon son visuel, s'il avait été ôté, lui est rendu.
