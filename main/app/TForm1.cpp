@@ -53,21 +53,19 @@ TForm1::TForm1(QWidget* parent)
     , Dataarchives(&m_tables.TableArchives)
 {
     ui->setupUi(this);
-    m_ongletProduits = new OngletProduits(m_tables, DataSourceProduits, m_ficheCourante, ui->TabSheet2);
     m_listeWeb = new ListeFichesWeb(m_tables, DataSourceProduits, ui->TabSheet1);
     m_listeWeb->move(4, 2);
     connect(m_listeWeb, &ListeFichesWeb::choisi, &m_ficheCourante, &Fiches::FicheCourante::choisit);
-    m_visuelWeb = new PanneauVisuelWeb(m_tables, *m_ongletProduits, m_ficheCourante, ui->TabSheet1);
+    m_visuelWeb = new PanneauVisuelWeb(
+        m_tables, [this]() -> OngletProduits& { return ongletProduits(); }, m_ficheCourante, ui->TabSheet1);
     m_visuelWeb->move(4, 628);
     m_bruitage = new BruitageAppareil(m_cheminKalvo, this);
-    connect(m_ongletProduits, &OngletProduits::copieVisuel, m_visuelWeb, &PanneauVisuelWeb::BitBtn12Click);
     m_ongletWeb = new OngletWeb(m_tables, ui->TabSheet1, m_listeWeb, ui->TabSheetConnect);
     m_ongletWeb->lieVisuel(m_visuelWeb);
     m_ongletWeb->lieMenuSaisie(m_bruitage->menu());
     m_ongletWeb->lieSaisie(m_bruitage, &m_ficheCourante);
     m_ongletCourant = ui->PageControl1->currentWidget();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
-    connect(m_ongletProduits, &OngletProduits::nouveautesChoisies, m_ongletWeb, &OngletWeb::arreteChargement);
     // Taille fixe de la conception, centrée sur l'écran : elle ne suit pas la taille des polices.
     resize(1034, 723);
     if (const QScreen* ecran = QGuiApplication::primaryScreen())
@@ -83,10 +81,24 @@ TForm1::~TForm1() = default;
 
 // Les onglets cachés au lancement se construisent juste après le premier dessin, ou dès qu'on
 // les demande (changement d'onglet, fenêtres secondaires) : la fenêtre se montre sans les attendre.
+OngletProduits& TForm1::ongletProduits()
+{
+    if (!m_ongletProduits) {
+        m_ongletProduits = new OngletProduits(m_tables, DataSourceProduits, m_ficheCourante, ui->TabSheet2);
+        connect(m_ongletProduits, &OngletProduits::copieVisuel, m_visuelWeb,
+                &PanneauVisuelWeb::BitBtn12Click);
+        connect(m_ongletProduits, &OngletProduits::nouveautesChoisies, m_ongletWeb,
+                &OngletWeb::arreteChargement);
+        m_ongletProduits->show();
+    }
+    return *m_ongletProduits;
+}
+
 void TForm1::creeOngletsCaches()
 {
     if (m_ongletArchives)
         return;
+    ongletProduits();
     m_ongletArchives = new OngletArchives(m_tables, Dataarchives, ui->TabSheetArchives);
     connect(m_ongletArchives, &OngletArchives::gencodDoubleCliqueChamp, m_ongletProduits,
             &OngletProduits::GencodDblClickChamp);

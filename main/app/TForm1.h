@@ -80,6 +80,7 @@ private:
     void planifieNavigateur();
     void planifieFenetres();
     void creeOngletsCaches();
+    OngletProduits& ongletProduits();
     void planifieOngletsCaches();
     void lieFenetres(FenetresSecondaires& fenetres);
     void VerifieTables();

@@ -28,12 +28,13 @@ void montreDans(QLabel* cadre, const QPixmap& image)
 
 } // namespace
 
-PanneauVisuelWeb::PanneauVisuelWeb(Catalogue::CatalogueTables& tables, OngletProduits& produits,
-                                   Fiches::FicheCourante& fiche, QWidget* parent)
+PanneauVisuelWeb::PanneauVisuelWeb(Catalogue::CatalogueTables& tables,
+                                   std::function<OngletProduits&()> produits, Fiches::FicheCourante& fiche,
+                                   QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::PanneauVisuelWeb>())
     , m_tables(tables)
-    , m_produits(produits)
+    , m_produits(std::move(produits))
     , m_fiche(fiche)
 {
     ui->setupUi(this);
@@ -142,11 +143,11 @@ void PanneauVisuelWeb::EnregistreVisuel2(bool retireVisuelSansNom)
     }
     const Capture::IdentiteFiche fiche = Capture::IdentiteFicheCourante(m_tables);
     // L'image passe par l'onglet Produits et par le presse-papier, qui la garde ensuite.
-    m_produits.montreImage7(m_image4);
+    m_produits().montreImage7(m_image4);
     QClipboard* presse = QGuiApplication::clipboard();
     presse->setPixmap(m_image4);
     if (presse->image().isNull() || m_octetsImage4.isEmpty()) {
-        m_produits.montreImage7({});
+        m_produits().montreImage7({});
         dialogues().information(kAttention,
                                 QStringLiteral("Il n'y a pas d'image dans le presse-papier, il faut faire un "
                                                "copier-coller du visuel à ajouter."));
@@ -166,7 +167,7 @@ void PanneauVisuelWeb::EnregistreVisuel2(bool retireVisuelSansNom)
 void PanneauVisuelWeb::EnregistreVisuel()
 {
     const Capture::IdentiteFiche fiche = Capture::IdentiteFicheCourante(m_tables);
-    const QPixmap image12 = m_produits.image7();
+    const QPixmap image12 = m_produits().image7();
     if (visuelsBloques()) {
         afficheImage4(false);
         return;
@@ -176,11 +177,11 @@ void PanneauVisuelWeb::EnregistreVisuel()
     const QByteArray octets = Capture::OctetsVisuel(collee);
     bool range = !octets.isEmpty();
     if (range) {
-        m_produits.montreImage7(QPixmap::fromImage(collee));
+        m_produits().montreImage7(QPixmap::fromImage(collee));
         range = garde([&] { Capture::RangeVisuel(m_tables, fiche, octets); });
     }
     if (!range) {
-        m_produits.montreImage7(image12);
+        m_produits().montreImage7(image12);
         dialogues().information(
             kAttention,
             QStringLiteral("Il n'y a pas d'image dans le presse-papier ou  l'image n'est pas conforme."));
@@ -202,7 +203,7 @@ void PanneauVisuelWeb::RangeVisuelCopiePourProduit()
         return;
     }
     EnregistreVisuel();
-    montreImage4(m_produits.image7());
+    montreImage4(m_produits().image7());
 }
 
 // ------------------------------------------------------------------------ tailles

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace Catalogue {
@@ -31,7 +32,8 @@ class PanneauVisuelWeb : public QWidget
 
 public:
     // `parent` est l'onglet Web : la vue agrandie s'y place, par-dessus la liste des fiches.
-    PanneauVisuelWeb(Catalogue::CatalogueTables& tables, OngletProduits& produits,
+    // `produits` rend l'onglet Produits, construit au besoin.
+    PanneauVisuelWeb(Catalogue::CatalogueTables& tables, std::function<OngletProduits&()> produits,
                      Fiches::FicheCourante& fiche, QWidget* parent);
     ~PanneauVisuelWeb() override;
 
@@ -75,7 +77,7 @@ private:
 
     std::unique_ptr<Ui::PanneauVisuelWeb> ui;
     Catalogue::CatalogueTables& m_tables;
-    OngletProduits& m_produits;
+    std::function<OngletProduits&()> m_produits;
     Fiches::FicheCourante& m_fiche;
     QFrame* m_panel64 = nullptr;
     QLabel* m_image20 = nullptr;

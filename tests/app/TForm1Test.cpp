@@ -245,6 +245,7 @@ TEST_F(TForm1Test, OngletsCachesConstruitsApresLePremierDessinOuDesQuOnLesOuvre)
         TForm1 f;
         f.show();
         EXPECT_EQ(f.findChild<QWidget*>(QStringLiteral("GridComptes")), nullptr);
+        EXPECT_EQ(f.findChild<QWidget*>(QStringLiteral("DBLookupListBox2")), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.findChild<QWidget*>(QStringLiteral("GridComptes")); }));
         // La page Utilitaires construite après coup montre les réglages lus au démarrage.
         EXPECT_TRUE(f.findChild<QRadioButton*>(QStringLiteral("RadioButtonrip"))->isChecked());

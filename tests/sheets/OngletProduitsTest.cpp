@@ -276,12 +276,12 @@ TEST_F(OngletProduitsTest, FicheManuelleAbandonneeSansLaisserDeFicheSansNom)
     ajoute(QStringLiteral("Biscuits"), QStringLiteral("01/02/2027"));
     ajoute(QStringLiteral("Confiture"), QStringLiteral("01/03/2027"));
     auto* onglets = controle<QTabWidget>("PageControl1");
-    auto* bouton = controle<QPushButton>("BitBtn45");
     const auto sansNom = [&] {
         return f.tables().TableProduits.sum(QStringLiteral("NumOrdre"), QStringLiteral("NomProduit = ''"));
     };
 
     montreOnglet();
+    auto* bouton = controle<QPushButton>("BitBtn45");
     bouton->click();
     choisit(QStringLiteral("Confiture"));
     EXPECT_EQ(courant("NomProduit"), QStringLiteral("Confiture"));
