@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QFile>
 #include <QScopeGuard>
+#include <array>
+#include <cstring>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -71,15 +73,44 @@ const std::string& majusculesDe(char32_t cp)
     return it->second;
 }
 
+// Les points de code de deux octets (latin accentué, grec, cyrillique…), ceux des noms de
+// produits, ont leurs majuscules dans une table faite une fois : ni recherche ni copie par lettre.
+struct MajusculeCourte
+{
+    unsigned char taille = 0;
+    char octets[7] = {};
+};
+
+const std::array<MajusculeCourte, 0x800>& majusculesDeuxOctets()
+{
+    static const std::array<MajusculeCourte, 0x800> table = [] {
+        std::array<MajusculeCourte, 0x800> t{};
+        for (char32_t cp = 0x80; cp < 0x800; ++cp) {
+            const std::string& m = majusculesDe(cp);
+            // Aucune ne dépasse six octets (ΐ donne trois lettres grecques) ; gardé par prudence.
+            if (m.size() <= sizeof t[cp].octets) {
+                t[cp].taille = static_cast<unsigned char>(m.size());
+                std::memcpy(t[cp].octets, m.data(), m.size());
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
 // Texte UTF-8 en majuscules dans `sortie`, comme QString::fromUtf8(...).toUpper().toUtf8() ;
-// faux sur une séquence invalide, que QString remplacerait.
+// faux sur une séquence invalide, que QString remplacerait. Écrit en place dans un tampon
+// assez grand : une lettre de deux ou trois octets donne au plus trois fois plus (et la copie
+// d'une lettre de la table déborde d'un octet au plus).
 bool enMajuscules(const unsigned char* p, const unsigned char* fin, std::string& sortie)
 {
-    sortie.clear();
+    const auto& deuxOctets = majusculesDeuxOctets();
+    sortie.resize(size_t(fin - p) * 3 + sizeof(MajusculeCourte::octets));
+    char* o = sortie.data();
     while (p < fin) {
         if (*p < 0x80) {
-            const char c = char(*p++);
-            sortie.push_back((c >= 'a' && c <= 'z') ? char(c - 32) : c);
+            const unsigned char c = *p++;
+            *o++ = char(c >= 'a' && c <= 'z' ? c - 32 : c);
             continue;
         }
         const unsigned char* debut = p;
@@ -89,8 +120,22 @@ bool enMajuscules(const unsigned char* p, const unsigned char* fin, std::string&
                   : p - debut == 3 ? 0x800u
                                    : 0x10000u))
             return false;
-        sortie += majusculesDe(cp);
+        if (cp < 0x800 && deuxOctets[cp].taille > 0) {
+            std::memcpy(o, deuxOctets[cp].octets, sizeof deuxOctets[cp].octets);
+            o += deuxOctets[cp].taille;
+            continue;
+        }
+        const std::string& m = majusculesDe(cp);
+        // Au-delà de trois fois la place de la lettre lue, la suite ne tiendrait plus.
+        const size_t place = size_t(o - sortie.data());
+        if (m.size() > size_t(p - debut) * 3) {
+            sortie.resize(sortie.size() + m.size());
+            o = sortie.data() + place;
+        }
+        std::memcpy(o, m.data(), m.size());
+        o += m.size();
     }
+    sortie.resize(size_t(o - sortie.data()));
     return true;
 }
 

@@ -77,6 +77,7 @@ void Table::open()
     m_state = State::Browse;
     m_rows.clear();
     m_rowsStale = true;
+    m_rowCount = -1;
     m_posUnknown = false;
     try {
         positionOnFirst();
@@ -302,8 +303,6 @@ void Table::reloadRows(qint64 limit) const
         throw EngineError(
             QStringLiteral("Lecture de la table « %1 » impossible : %2").arg(filePath(), e.message()));
     }
-    if (m_rowsStale)
-        m_rowCount = -1;
     m_rowsPartial = limit >= 0 && qint64(rows.size()) == limit;
     m_rows = std::move(rows);
     m_rowsStale = false;
@@ -522,11 +521,13 @@ int Table::recordCount() const
     if (!hasWhereClause()) {
         ensureRowsUpTo(0);
         if (m_rowsPartial) {
-            if (m_rowCount < 0) {
+            const quint64 version = versionDonnees();
+            if (m_rowCount < 0 || m_rowCountVersion != version) {
                 try {
                     Statement& st = cached(QStringLiteral("SELECT count(*) FROM donnees"));
                     st.step();
                     m_rowCount = int(st.integer(0));
+                    m_rowCountVersion = version;
                     st.reset();
                 } catch (const EngineError& e) {
                     throw EngineError(QStringLiteral("Lecture de la table « %1 » impossible : %2")
@@ -538,6 +539,16 @@ int Table::recordCount() const
     }
     ensureRows();
     return int(m_rows.size());
+}
+
+// Sans filtre ni recherche, la première ligne suffit à le savoir.
+bool Table::isEmpty() const
+{
+    requireOpen();
+    if (hasWhereClause())
+        return recordCount() == 0;
+    ensureRowsUpTo(0);
+    return m_rows.empty();
 }
 
 // La position se cherche d'abord dans les lignes déjà lues.

@@ -112,7 +112,7 @@ public:
     void last();
     bool eof() const;
     bool bof() const;
-    bool isEmpty() const { return recordCount() == 0; }
+    bool isEmpty() const;
     int recordCount() const;
     int recNo() const;    // position dans l'ordre courant, à partir de 0 ; -1 si vide
     void moveTo(int row); // place le curseur sur la ligne `row` de l'ordre courant
@@ -253,7 +253,10 @@ private:
     mutable std::vector<qint64> m_rows;
     mutable bool m_rowsStale = true;
     mutable bool m_rowsPartial = false;
-    mutable int m_rowCount = -1; // compte des lignes quand elles ne sont pas toutes lues
+    // Compte des lignes sans filtre ni recherche, quand elles ne sont pas toutes lues : il ne
+    // dépend pas de l'ordre, et reste bon tant que la version des données ne bouge pas.
+    mutable int m_rowCount = -1;
+    mutable quint64 m_rowCountVersion = 0;
     mutable int m_pos = -1;
     mutable bool m_posUnknown = false;
     mutable qint64 m_currentRowid = -1;

@@ -13,6 +13,7 @@ TableModel::TableModel(DataSource& source, QObject* parent)
         m_colonnes.clear();
         m_types.clear();
         m_lignesIllisibles = false;
+        m_lignes = -1;
         endResetModel();
     });
     connect(&m_source, &DataSource::currentChanged, this, [this] {
@@ -48,8 +49,11 @@ int TableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !table() || m_lignesIllisibles)
         return 0;
+    if (m_lignes >= 0)
+        return m_lignes;
     try {
-        return table()->recordCount();
+        m_lignes = table()->recordCount();
+        return m_lignes;
     } catch (const EngineError& e) {
         // La vue redemande le nombre de lignes à chaque dessin : on ne relit pas la table pour rien.
         m_lignesIllisibles = true;

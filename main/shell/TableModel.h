@@ -39,4 +39,7 @@ private:
     mutable quint64 m_versionLue = 0;         // version des données quand le cache a commencé
     mutable bool m_editionLue = false;
     mutable bool m_lignesIllisibles = false; // jusqu'au prochain changement des lignes
+    // Nombre de lignes lu une fois par changement des lignes : la vue le redemande pour chacune
+    // en se disposant, et toute ligne ajoutée ou ôtée passe par rowsReset.
+    mutable int m_lignes = -1;
 };

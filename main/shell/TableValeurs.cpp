@@ -52,19 +52,21 @@ void Table::loadCurrent(int column) const
         ensureRowsUpTo(0);
         m_bufferLoaded = false;
     }
-    // En consultation, un champ demandé ne fait lire que les champs déjà demandés depuis le
-    // dernier first() : une passe sur toute la table qui lit quelques champs ne décode qu'eux.
+    // En consultation, un champ demandé ne fait lire que les champs demandés depuis le dernier
+    // first() : une passe sur toute la table qui lit quelques champs ne décode qu'eux.
     const bool partial = column >= 0 && m_state == State::Browse && m_currentRowid >= 0;
+    if (partial && !m_wantedColumns.contains(column)) {
+        m_wantedColumns.append(column);
+        QStringList names;
+        for (const int c : std::as_const(m_wantedColumns))
+            names << quoteIdentifier(m_columns[c].name);
+        m_wantedSql = names.join(u',');
+    }
     if (m_bufferLoaded && (m_bufferComplete || (partial && m_loadedColumns.value(column))))
         return;
-    if (partial) {
-        if (!m_wantedColumns.contains(column)) {
-            m_wantedColumns.append(column);
-            QStringList names;
-            for (const int c : std::as_const(m_wantedColumns))
-                names << quoteIdentifier(m_columns[c].name);
-            m_wantedSql = names.join(u',');
-        }
+    // Un deuxième champ manquant sur la même ligne (des contrôles qui se relisent l'un après
+    // l'autre) : toute la ligne d'un coup plutôt qu'une lecture par champ.
+    if (partial && !m_bufferLoaded) {
         readWantedColumns();
         m_bufferComplete = false;
     } else {

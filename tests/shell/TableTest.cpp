@@ -531,6 +531,16 @@ TEST_F(MoteurDeTables, PositionsJustesAuDelaDesLignesDejaLues)
     EXPECT_EQ(table.recNo(), 700);
     table.setFiltered(false);
     EXPECT_EQ(table.recordCount(), kLignes + 1);
+
+    // Une autre table sur le même fichier ajoute puis ôte une fiche : le compte suit.
+    Table autre(QStringLiteral("tables/fiches"));
+    autre.open();
+    ajouteEnregistrement(autre, {{Champs::NomProduit, QStringLiteral("n8888")}});
+    EXPECT_EQ(table.recordCount(), kLignes + 2);
+    ASSERT_TRUE(autre.locate(QStringLiteral("NomProduit"), QStringLiteral("n8888")));
+    autre.remove();
+    EXPECT_EQ(table.recordCount(), kLignes + 1);
+    EXPECT_FALSE(table.isEmpty());
 }
 
 // Une passe lit les lignes suivantes d'avance ou d'un trait : elle voit ce qu'une autre table
