@@ -431,9 +431,10 @@ bool EditeurTexte::chargeFichier(const QString& chemin)
     // Lu à part : un fichier refusé ou tronqué laisse le texte tel quel.
     auto document = std::make_unique<QTextDocument>();
     document->setDefaultFont(m_texte->document()->defaultFont());
-    // La largeur de la zone dès la lecture : la première mise en page, faite quand la zone reçoit
-    // le document, est celle qui restera (sinon elle se fait sans largeur, puis se refait).
-    document->setPageSize(m_texte->document()->pageSize());
+    // Une page nulle tient la mise en page en attente : la zone la fait une fois, à sa largeur,
+    // en recevant le document (sinon une première se fait dès la création de la mise en page,
+    // puis se refait).
+    document->setPageSize(QSizeF(0, 0));
     try {
         if (!Courriers::LitRtf(octets, *document)) {
             dialogues().erreur(

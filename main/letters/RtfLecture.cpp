@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
@@ -185,6 +186,12 @@ bool estTexteBrut(char c)
     return c != '{' && c != '}' && c != '\\' && c != '\r' && c != '\n';
 }
 
+// Les caractères de commande du fichier, sauf la tabulation, ne vont pas dans le texte.
+bool estDuTexte(char16_t u)
+{
+    return u >= 0x20 || u == u'\t';
+}
+
 int valeurHex(char c)
 {
     if (estChiffre(c)) {
@@ -199,54 +206,167 @@ int valeurHex(char c)
     return -1;
 }
 
-bool destinationIgnoree(std::string_view mot)
+// Mots de contrôle du texte du document, reconnus d'une seule recherche dans une table triée :
+// chaque suite de texte en porte plusieurs.
+enum class Mot {
+    Inconnu,
+    Pn,
+    ListTable,
+    ListOverrideTable,
+    DestinationIgnoree,
+    FontTbl,
+    ColorTbl,
+    Par,
+    Line,
+    Tab,
+    Unicode,
+    AnsiCpg,
+    Deff,
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    Fi,
+    Li,
+    Ri,
+    Sb,
+    Sa,
+    Sl,
+    SlMult,
+    Cell,
+    Row,
+    Ls,
+    Ilvl,
+    Plain,
+    F,
+    Fs,
+    B,
+    I,
+    V,
+    Souligne,
+    UlNone,
+    Cf,
+    EmDash,
+    EnDash,
+    Bullet,
+    LQuote,
+    RQuote,
+    LDblQuote,
+    RDblQuote
+};
+
+Mot motDuTexte(std::string_view mot)
 {
-    static constexpr std::string_view mots[] = {"stylesheet",
-                                                "info",
-                                                "pict",
-                                                "header",
-                                                "footer",
-                                                "headerl",
-                                                "headerr",
-                                                "headerf",
-                                                "footerl",
-                                                "footerr",
-                                                "footerf",
-                                                "footnote",
-                                                "annotation",
-                                                "object",
-                                                "shp",
-                                                "shpinst",
-                                                "nonshppict",
-                                                "pntext",
-                                                "listtext",
-                                                "fldinst",
-                                                "xe",
-                                                "tc",
-                                                "bkmkstart",
-                                                "bkmkend",
-                                                "rxe",
-                                                "txe",
-                                                "template",
-                                                "themedata",
-                                                "colorschememapping",
-                                                "datastore",
-                                                "latentstyles",
-                                                "rsidtbl",
-                                                "generator",
-                                                "private",
-                                                "author",
-                                                "operator",
-                                                "title",
-                                                "subject",
-                                                "comment",
-                                                "keywords",
-                                                "doccomm",
-                                                "revtbl",
-                                                "filetbl",
-                                                "xmlnstbl",
-                                                "mmathPr"};
-    return std::find(std::begin(mots), std::end(mots), mot) != std::end(mots);
+    using Entree = std::pair<std::string_view, Mot>;
+    static const auto table = [] {
+        constexpr Mot ignoree = Mot::DestinationIgnoree;
+        std::array entrees{Entree{"stylesheet", ignoree},
+                           Entree{"info", ignoree},
+                           Entree{"pict", ignoree},
+                           Entree{"header", ignoree},
+                           Entree{"footer", ignoree},
+                           Entree{"headerl", ignoree},
+                           Entree{"headerr", ignoree},
+                           Entree{"headerf", ignoree},
+                           Entree{"footerl", ignoree},
+                           Entree{"footerr", ignoree},
+                           Entree{"footerf", ignoree},
+                           Entree{"footnote", ignoree},
+                           Entree{"annotation", ignoree},
+                           Entree{"object", ignoree},
+                           Entree{"shp", ignoree},
+                           Entree{"shpinst", ignoree},
+                           Entree{"nonshppict", ignoree},
+                           Entree{"pntext", ignoree},
+                           Entree{"listtext", ignoree},
+                           Entree{"fldinst", ignoree},
+                           Entree{"xe", ignoree},
+                           Entree{"tc", ignoree},
+                           Entree{"bkmkstart", ignoree},
+                           Entree{"bkmkend", ignoree},
+                           Entree{"rxe", ignoree},
+                           Entree{"txe", ignoree},
+                           Entree{"template", ignoree},
+                           Entree{"themedata", ignoree},
+                           Entree{"colorschememapping", ignoree},
+                           Entree{"datastore", ignoree},
+                           Entree{"latentstyles", ignoree},
+                           Entree{"rsidtbl", ignoree},
+                           Entree{"generator", ignoree},
+                           Entree{"private", ignoree},
+                           Entree{"author", ignoree},
+                           Entree{"operator", ignoree},
+                           Entree{"title", ignoree},
+                           Entree{"subject", ignoree},
+                           Entree{"comment", ignoree},
+                           Entree{"keywords", ignoree},
+                           Entree{"doccomm", ignoree},
+                           Entree{"revtbl", ignoree},
+                           Entree{"filetbl", ignoree},
+                           Entree{"xmlnstbl", ignoree},
+                           Entree{"mmathPr", ignoree},
+                           Entree{"pn", Mot::Pn},
+                           Entree{"listtable", Mot::ListTable},
+                           Entree{"listoverridetable", Mot::ListOverrideTable},
+                           Entree{"fonttbl", Mot::FontTbl},
+                           Entree{"colortbl", Mot::ColorTbl},
+                           Entree{"par", Mot::Par},
+                           Entree{"page", Mot::Par},
+                           Entree{"sect", Mot::Par},
+                           Entree{"line", Mot::Line},
+                           Entree{"tab", Mot::Tab},
+                           Entree{"u", Mot::Unicode},
+                           Entree{"uc", Mot::Unicode},
+                           Entree{"ansicpg", Mot::AnsiCpg},
+                           Entree{"deff", Mot::Deff},
+                           Entree{"pard", Mot::Pard},
+                           Entree{"ql", Mot::Ql},
+                           Entree{"qc", Mot::Qc},
+                           Entree{"qr", Mot::Qr},
+                           Entree{"qj", Mot::Qj},
+                           Entree{"fi", Mot::Fi},
+                           Entree{"li", Mot::Li},
+                           Entree{"ri", Mot::Ri},
+                           Entree{"sb", Mot::Sb},
+                           Entree{"sa", Mot::Sa},
+                           Entree{"sl", Mot::Sl},
+                           Entree{"slmult", Mot::SlMult},
+                           Entree{"cell", Mot::Cell},
+                           Entree{"nestcell", Mot::Cell},
+                           Entree{"row", Mot::Row},
+                           Entree{"nestrow", Mot::Row},
+                           Entree{"ls", Mot::Ls},
+                           Entree{"ilvl", Mot::Ilvl},
+                           Entree{"plain", Mot::Plain},
+                           Entree{"f", Mot::F},
+                           Entree{"fs", Mot::Fs},
+                           Entree{"b", Mot::B},
+                           Entree{"i", Mot::I},
+                           Entree{"v", Mot::V},
+                           Entree{"ul", Mot::Souligne},
+                           Entree{"uld", Mot::Souligne},
+                           Entree{"uldb", Mot::Souligne},
+                           Entree{"uldash", Mot::Souligne},
+                           Entree{"ulw", Mot::Souligne},
+                           Entree{"ulth", Mot::Souligne},
+                           Entree{"ulwave", Mot::Souligne},
+                           Entree{"ulnone", Mot::UlNone},
+                           Entree{"cf", Mot::Cf},
+                           Entree{"emdash", Mot::EmDash},
+                           Entree{"endash", Mot::EnDash},
+                           Entree{"bullet", Mot::Bullet},
+                           Entree{"lquote", Mot::LQuote},
+                           Entree{"rquote", Mot::RQuote},
+                           Entree{"ldblquote", Mot::LDblQuote},
+                           Entree{"rdblquote", Mot::RDblQuote}};
+        std::sort(entrees.begin(), entrees.end(),
+                  [](const Entree& a, const Entree& b) { return a.first < b.first; });
+        return entrees;
+    }();
+    const auto it = std::lower_bound(table.begin(), table.end(), mot,
+                                     [](const Entree& e, std::string_view m) { return e.first < m; });
+    return it != table.end() && it->first == mot ? it->second : Mot::Inconnu;
 }
 
 class Lecteur
@@ -300,11 +420,11 @@ public:
             } else if (c != '\r' && c != '\n') {
                 m_etoile = false;
                 // Le texte brut qui suit se lit d'un trait, dans la même page de code.
-                const PageDeCode& page = pageCourante();
-                caractere(page.caractere(static_cast<unsigned char>(c)));
+                const qsizetype debut = m_i - 1;
                 while (m_i < n && estTexteBrut(m_donnees[m_i])) {
-                    caractere(page.caractere(static_cast<unsigned char>(m_donnees[m_i++])));
+                    ++m_i;
                 }
+                texteBrut(debut, m_i);
             }
         }
         vide(true);
@@ -360,6 +480,28 @@ private:
         motDeControle(mot, aParametre, parametre);
     }
 
+    void texteBrut(qsizetype debut, qsizetype fin)
+    {
+        const PageDeCode& page = pageCourante();
+        for (; debut < fin && (m_aSauter > 0 || m_etat.destination != Destination::Texte); ++debut) {
+            caractere(page.caractere(static_cast<unsigned char>(m_donnees[debut])));
+        }
+        if (debut == fin) {
+            return;
+        }
+        // Cas courant, le texte du document : écrit d'un trait à la suite du texte en attente.
+        const qsizetype avant = m_enAttente.size();
+        m_enAttente.resize(avant + (fin - debut));
+        QChar* ecrit = m_enAttente.data() + avant;
+        for (; debut < fin; ++debut) {
+            const char16_t u = page.caractere(static_cast<unsigned char>(m_donnees[debut]));
+            if (estDuTexte(u)) {
+                *ecrit++ = QChar(u);
+            }
+        }
+        m_enAttente.resize(ecrit - m_enAttente.constData());
+    }
+
     void symbole(char c)
     {
         switch (c) {
@@ -410,7 +552,7 @@ private:
         }
         switch (m_etat.destination) {
         case Destination::Texte:
-            if (u >= 0x20 || u == u'\t') {
+            if (estDuTexte(u)) {
                 m_enAttente += QChar(u);
             }
             break;
@@ -540,7 +682,15 @@ private:
         }
 
         vide();
-        if (mot == "pn") {
+        const Mot reconnu = motDuTexte(mot);
+        if (etoile && reconnu != Mot::Pn && reconnu != Mot::ListTable && reconnu != Mot::ListOverrideTable) {
+            m_etat.destination = Destination::Ignoree;
+            return;
+        }
+        switch (reconnu) {
+        case Mot::Inconnu:
+            break;
+        case Mot::Pn:
             m_etat.destination = Destination::Puce;
             m_para.pn = true;
             m_para.pnPuce = false;
@@ -548,95 +698,135 @@ private:
             m_para.pnNumero = QTextListFormat::ListDecimal;
             m_para.pnAvant.clear();
             m_para.pnApres.clear();
-        } else if (mot == "listtable") {
+            break;
+        case Mot::ListTable:
             m_etat.destination = Destination::Listes;
-        } else if (mot == "listoverridetable") {
+            break;
+        case Mot::ListOverrideTable:
             m_etat.destination = Destination::Remplacements;
-        } else if (etoile || destinationIgnoree(mot)) {
+            break;
+        case Mot::DestinationIgnoree:
             m_etat.destination = Destination::Ignoree;
-        } else if (mot == "fonttbl") {
+            break;
+        case Mot::FontTbl:
             m_etat.destination = Destination::Polices;
-        } else if (mot == "colortbl") {
+            break;
+        case Mot::ColorTbl:
             m_etat.destination = Destination::Couleurs;
             m_couleurs.clear();
             m_formatsFaits.clear();
-        } else if (mot == "par" || mot == "page" || mot == "sect") {
+            break;
+        case Mot::Par:
+        case Mot::Row:
             finDeParagraphe();
-        } else if (mot == "line") {
+            break;
+        case Mot::Line:
             caractere(kSautDeLigne);
-        } else if (mot == "tab") {
-            caractere(u'\t');
-        } else if (unicode(mot, parametre)) {
-        } else if (mot == "ansicpg") {
-            m_pageDocument = &PageDeCode::windows(parametre);
-        } else if (mot == "deff") {
-            m_policeDefaut = parametre;
-        } else if (mot == "pard") {
-            m_para = EtatParagraphe();
-        } else if (mot == "ql") {
-            m_para.alignement = Qt::AlignLeft;
-        } else if (mot == "qc") {
-            m_para.alignement = Qt::AlignHCenter;
-        } else if (mot == "qr") {
-            m_para.alignement = Qt::AlignRight;
-        } else if (mot == "qj") {
-            m_para.alignement = Qt::AlignJustify;
-        } else if (mot == "fi") {
-            m_para.retraitPremiereLigne = mesure(parametre);
-        } else if (mot == "li") {
-            m_para.retraitGauche = mesure(parametre);
-        } else if (mot == "ri") {
-            m_para.retraitDroit = mesure(parametre);
-        } else if (mot == "sb") {
-            m_para.espaceAvant = mesure(parametre);
-        } else if (mot == "sa") {
-            m_para.espaceApres = mesure(parametre);
-        } else if (mot == "sl") {
-            m_para.interligne = mesure(parametre);
-        } else if (mot == "slmult") {
-            m_para.interligneMultiple = actif;
-        } else if (mot == "cell" || mot == "nestcell") {
+            break;
+        case Mot::Tab:
+        case Mot::Cell:
             // Tableaux : les cellules d'une ligne restent sur un paragraphe, séparées.
             caractere(u'\t');
-        } else if (mot == "row" || mot == "nestrow") {
-            finDeParagraphe();
-        } else if (mot == "ls") {
+            break;
+        case Mot::Unicode:
+            unicode(mot, parametre);
+            break;
+        case Mot::AnsiCpg:
+            m_pageDocument = &PageDeCode::windows(parametre);
+            break;
+        case Mot::Deff:
+            m_policeDefaut = parametre;
+            break;
+        case Mot::Pard:
+            m_para = EtatParagraphe();
+            break;
+        case Mot::Ql:
+            m_para.alignement = Qt::AlignLeft;
+            break;
+        case Mot::Qc:
+            m_para.alignement = Qt::AlignHCenter;
+            break;
+        case Mot::Qr:
+            m_para.alignement = Qt::AlignRight;
+            break;
+        case Mot::Qj:
+            m_para.alignement = Qt::AlignJustify;
+            break;
+        case Mot::Fi:
+            m_para.retraitPremiereLigne = mesure(parametre);
+            break;
+        case Mot::Li:
+            m_para.retraitGauche = mesure(parametre);
+            break;
+        case Mot::Ri:
+            m_para.retraitDroit = mesure(parametre);
+            break;
+        case Mot::Sb:
+            m_para.espaceAvant = mesure(parametre);
+            break;
+        case Mot::Sa:
+            m_para.espaceApres = mesure(parametre);
+            break;
+        case Mot::Sl:
+            m_para.interligne = mesure(parametre);
+            break;
+        case Mot::SlMult:
+            m_para.interligneMultiple = actif;
+            break;
+        case Mot::Ls:
             m_para.ls = std::max(parametre, 0);
-        } else if (mot == "ilvl") {
+            break;
+        case Mot::Ilvl:
             m_para.niveau = std::clamp(parametre, 0, 8);
-        } else if (mot == "plain") {
+            break;
+        case Mot::Plain:
             m_etat.car = EtatCaracteres();
-        } else if (mot == "f") {
+            break;
+        case Mot::F:
             m_etat.car.police = parametre;
-        } else if (mot == "fs") {
+            break;
+        case Mot::Fs:
             m_etat.car.demiPoints = aParametre ? std::clamp(parametre, 1, 2000) : 24;
-        } else if (mot == "b") {
+            break;
+        case Mot::B:
             m_etat.car.gras = actif;
-        } else if (mot == "i") {
+            break;
+        case Mot::I:
             m_etat.car.italique = actif;
-        } else if (mot == "v") {
+            break;
+        case Mot::V:
             m_etat.car.cache = actif;
-        } else if (mot == "ul" || mot == "uld" || mot == "uldb" || mot == "uldash" || mot == "ulw" ||
-                   mot == "ulth" || mot == "ulwave") {
+            break;
+        case Mot::Souligne:
             m_etat.car.souligne = actif;
-        } else if (mot == "ulnone") {
+            break;
+        case Mot::UlNone:
             m_etat.car.souligne = false;
-        } else if (mot == "cf") {
+            break;
+        case Mot::Cf:
             m_etat.car.couleur = parametre;
-        } else if (mot == "emdash") {
+            break;
+        case Mot::EmDash:
             caractere(0x2014);
-        } else if (mot == "endash") {
+            break;
+        case Mot::EnDash:
             caractere(0x2013);
-        } else if (mot == "bullet") {
+            break;
+        case Mot::Bullet:
             caractere(0x2022);
-        } else if (mot == "lquote") {
+            break;
+        case Mot::LQuote:
             caractere(0x2018);
-        } else if (mot == "rquote") {
+            break;
+        case Mot::RQuote:
             caractere(0x2019);
-        } else if (mot == "ldblquote") {
+            break;
+        case Mot::LDblQuote:
             caractere(0x201C);
-        } else if (mot == "rdblquote") {
+            break;
+        case Mot::RDblQuote:
             caractere(0x201D);
+            break;
         }
     }
 
@@ -771,11 +961,13 @@ private:
 
     void ecrit(QString& texte)
     {
-        for (qsizetype i = 0; i < texte.size(); ++i) {
-            if (texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate()) {
+        QChar* c = texte.data();
+        const qsizetype n = texte.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate()) {
                 ++i;
-            } else if (texte[i].isSurrogate()) {
-                texte[i] = QChar::ReplacementCharacter;
+            } else if (c[i].isSurrogate()) {
+                c[i] = QChar::ReplacementCharacter;
             }
         }
         const QTextCharFormat format = formatCourant();

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
@@ -125,6 +126,39 @@ TEST(EditeurTexte, OuvrirUnFichierNonRtfMontreLeMessageEtGardeLeTexte)
     // Le chargement ne s'annule pas.
     editeur.texte()->undo();
     EXPECT_EQ(editeur.texte()->toPlainText(), QStringLiteral("Autre lettre"));
+}
+
+// La mise en page se fait à la réception du document : la lettre ouverte se montre depuis son
+// début, coupée à la largeur de la zone, même quand la précédente était lue plus bas.
+TEST(EditeurTexte, UneLongueLettreOuverteSeMontreDuDebutALaLargeurDeLaZone)
+{
+    TestAppFolder folder;
+    DialoguesScript script;
+    TForm5 editeur;
+    editeur.resize(500, 400);
+    editeur.show();
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}";
+    for (int i = 0; i < 60; ++i)
+        rtf += "\\pard\\qj Paragraphe " + QByteArray::number(i) +
+               " assez long pour tenir sur plusieurs lignes dans la zone de texte du courrier.\\par";
+    const QString chemin = folder.path(QStringLiteral("courriers/longue.rtf"));
+    ecrit(chemin, rtf + "}");
+    QTextEdit* zone = editeur.texte();
+    QScrollBar* barre = zone->verticalScrollBar();
+    ASSERT_TRUE(editeur.chargeFichier(chemin));
+    QCoreApplication::processEvents();
+    barre->setValue(barre->maximum());
+    ASSERT_GT(barre->value(), 0);
+
+    ASSERT_TRUE(editeur.chargeFichier(chemin));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(barre->value(), 0);
+    EXPECT_EQ(zone->textCursor().position(), 0);
+    EXPECT_EQ(zone->document()->pageSize().width(), zone->viewport()->width());
+    const QTextLayout* premier = zone->document()->firstBlock().layout();
+    ASSERT_GT(premier->lineCount(), 1);
+    EXPECT_LE(premier->lineAt(0).naturalTextWidth(), zone->viewport()->width());
+    EXPECT_GT(barre->maximum(), 0);
 }
 
 TEST(EditeurTexte, LaQuestionDeFermetureEstPoseeUneFois)
