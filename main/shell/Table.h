@@ -17,6 +17,7 @@
 #include <QStringBuilder>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -236,6 +237,12 @@ private:
 
     QList<FieldDef> m_columns;
     QHash<QString, int> m_columnByName; // nom tel que déclaré, et en minuscules -> colonne
+    struct ChampRecent
+    {
+        const QChar* texte = nullptr;
+        qsizetype colonne = -1;
+    };
+    mutable std::array<ChampRecent, 16> m_champsRecents;
     QList<IndexDef> m_indexes;
     int m_autoIncColumn = -1;
 

@@ -23,10 +23,19 @@ QString displayNumber(double v)
 
 // ------------------------------------------------------------------ champs
 
+// Les noms demandés viennent presque toujours des mêmes chaînes (constantes des champs, liste
+// d'une passe) : leur adresse retrouve la colonne sans hacher le nom, qui est vérifié.
 int Table::fieldIndex(const QString& field) const
 {
+    ChampRecent& recent = m_champsRecents[(quintptr(field.constData()) >> 4) % m_champsRecents.size()];
+    if (recent.texte == field.constData() && recent.colonne < m_columns.size() &&
+        m_columns[recent.colonne].name == field)
+        return int(recent.colonne);
     const auto it = m_columnByName.constFind(field);
-    return it != m_columnByName.cend() ? *it : m_columnByName.value(field.toLower(), -1);
+    const int colonne = it != m_columnByName.cend() ? *it : m_columnByName.value(field.toLower(), -1);
+    if (colonne >= 0 && m_columns[colonne].name == field)
+        recent = {field.constData(), colonne};
+    return colonne;
 }
 
 int Table::fieldCount() const
@@ -91,9 +100,12 @@ void Table::readWantedColumns() const
         }
     };
     const auto remplisParFlux = [&] {
+        QVariant* tampon = m_buffer.data();
+        bool* lues = m_loadedColumns.data();
         for (qsizetype i = 0; i < voulus; ++i) {
-            m_buffer[m_wantedColumns[i]] = m_flux->value(int(i) + 1, m_columns[m_wantedColumns[i]].type);
-            m_loadedColumns[m_wantedColumns[i]] = true;
+            const int colonne = m_wantedColumns[i];
+            tampon[colonne] = m_flux->value(int(i) + 1, m_columns[colonne].type);
+            lues[colonne] = true;
         }
     };
     if (lisParFlux()) {
