@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace sqlitesupport {
 
@@ -98,15 +99,20 @@ const std::array<MajusculeCourte, 0x800>& majusculesDeuxOctets()
     return table;
 }
 
-// Texte UTF-8 en majuscules dans `sortie`, comme QString::fromUtf8(...).toUpper().toUtf8() ;
-// faux sur une séquence invalide, que QString remplacerait. Écrit en place dans un tampon
-// assez grand : une lettre de deux ou trois octets donne au plus trois fois plus (et la copie
+// Texte UTF-8 en majuscules dans `tampon`, comme QString::fromUtf8(...).toUpper().toUtf8(), rendu
+// dans `resultat` ; faux sur une séquence invalide, que QString remplacerait. Le tampon ne fait
+// que grandir : une lettre de deux ou trois octets donne au plus trois fois plus (et la copie
 // d'une lettre de la table déborde d'un octet au plus).
-bool enMajuscules(const unsigned char* p, const unsigned char* fin, std::string& sortie)
+bool enMajuscules(const unsigned char* p, const unsigned char* fin, std::vector<char>& tampon,
+                  std::string_view& resultat)
 {
     const auto& deuxOctets = majusculesDeuxOctets();
-    sortie.resize(size_t(fin - p) * 3 + sizeof(MajusculeCourte::octets));
-    char* o = sortie.data();
+    const auto agrandis = [&](size_t besoin) {
+        if (tampon.size() < besoin)
+            tampon.resize(besoin);
+    };
+    agrandis(size_t(fin - p) * 3 + sizeof(MajusculeCourte::octets));
+    char* o = tampon.data();
     while (p < fin) {
         if (*p < 0x80) {
             const unsigned char c = *p++;
@@ -126,16 +132,16 @@ bool enMajuscules(const unsigned char* p, const unsigned char* fin, std::string&
             continue;
         }
         const std::string& m = majusculesDe(cp);
-        // Au-delà de trois fois la place de la lettre lue, la suite ne tiendrait plus.
-        const size_t place = size_t(o - sortie.data());
+        // Plus de trois fois la place de la lettre lue : la suite ne tiendrait plus.
         if (m.size() > size_t(p - debut) * 3) {
-            sortie.resize(sortie.size() + m.size());
-            o = sortie.data() + place;
+            const size_t place = size_t(o - tampon.data());
+            agrandis(tampon.size() + m.size());
+            o = tampon.data() + place;
         }
         std::memcpy(o, m.data(), m.size());
         o += m.size();
     }
-    sortie.resize(size_t(o - sortie.data()));
+    resultat = std::string_view(tampon.data(), size_t(o - tampon.data()));
     return true;
 }
 
@@ -151,10 +157,14 @@ void containsFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     const int n = sqlite3_value_bytes(argv[0]);
     const auto* cherche = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
     const std::string_view aiguille(cherche, size_t(sqlite3_value_bytes(argv[1])));
-    thread_local std::string majuscules;
-    if (!enMajuscules(texte, texte + n, majuscules))
-        majuscules = QString::fromUtf8(reinterpret_cast<const char*>(texte), n).toUpper().toStdString();
-    sqlite3_result_int(ctx, std::string_view(majuscules).find(aiguille) != std::string_view::npos ? 1 : 0);
+    thread_local std::vector<char> tampon;
+    thread_local std::string repli;
+    std::string_view majuscules;
+    if (!enMajuscules(texte, texte + n, tampon, majuscules)) {
+        repli = QString::fromUtf8(reinterpret_cast<const char*>(texte), n).toUpper().toStdString();
+        majuscules = repli;
+    }
+    sqlite3_result_int(ctx, majuscules.find(aiguille) != std::string_view::npos ? 1 : 0);
 }
 
 EngineError engineError(sqlite3* db)
