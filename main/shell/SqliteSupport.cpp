@@ -393,19 +393,23 @@ void finalizeStatements(StatementCache& cache)
     cache.clear();
 }
 
-void closeConnection(sqlite3* db, StatementCache& cache)
+void closeConnection(sqlite3* db, StatementCache& cache, bool journalOrdinaire)
 {
     finalizeStatements(cache);
-    fermeConnexion(db);
+    fermeConnexion(db, journalOrdinaire);
 }
 
-void fermeConnexion(sqlite3* db)
+void fermeConnexion(sqlite3* db, bool journalOrdinaire)
 {
     // Report du journal anticipé dans le fichier, précédé de sa synchronisation : ce qui a été
     // validé est sur le disque quand la table est fermée. La dernière connexion au fichier fait
-    // en plus disparaître le journal.
-    if (db && sqlite3_db_readonly(db, "main") == 0)
-        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // en plus disparaître le journal ; une autre encore ouverte empêche le retour au journal
+    // ordinaire, qui échoue alors sans rien changer.
+    if (db && sqlite3_db_readonly(db, "main") == 0) {
+        if (!journalOrdinaire ||
+            sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
     sqlite3_close_v2(db);
 }
 

@@ -53,9 +53,11 @@ void copieTable(const QString& source, const QString& cible);
 const QStringList& suffixesAnnexes();
 void supprimeFichiersAnnexes(const QString& cheminTable);
 void finalizeStatements(StatementCache& cache);
-void closeConnection(sqlite3* db, StatementCache& cache);
+// `journalOrdinaire` : la connexion a écrit ; si elle est la dernière sur le fichier, celui-ci
+// revient au journal ordinaire, qu'une ouverture suivante lit sans créer ni effacer de fichiers.
+void closeConnection(sqlite3* db, StatementCache& cache, bool journalOrdinaire = false);
 // Ferme une connexion après avoir reporté dans le fichier ce qu'elle a écrit.
-void fermeConnexion(sqlite3* db);
+void fermeConnexion(sqlite3* db, bool journalOrdinaire = false);
 
 class Statement
 {

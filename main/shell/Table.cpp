@@ -27,7 +27,7 @@ Table::~Table()
 {
     fermeFlux();
     if (m_db)
-        closeConnection(m_db, m_statements);
+        closeConnection(m_db, m_statements, m_writeAheadLog);
 }
 
 void Table::setTableName(const QString& name)
@@ -67,6 +67,9 @@ void Table::open()
         throw EngineError(QStringLiteral("Table introuvable : « %1 »").arg(path));
     try {
         m_db = openConnection(path, m_readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+        // Structure et première ligne lues en une seule lecture du fichier : un verrou et une
+        // recherche de journal à rejouer, au lieu d'un par requête.
+        cached(QStringLiteral("BEGIN")).run();
         loadSchema();
     } catch (const EngineError& e) {
         if (m_db)
@@ -81,6 +84,7 @@ void Table::open()
     m_posUnknown = false;
     try {
         positionOnFirst();
+        cached(QStringLiteral("COMMIT")).run();
     } catch (...) {
         close();
         throw;
@@ -94,7 +98,7 @@ void Table::close()
     if (!isOpen())
         return;
     fermeFlux();
-    closeConnection(m_db, m_statements);
+    closeConnection(m_db, m_statements, m_writeAheadLog);
     m_db = nullptr;
     m_writeAheadLog = false;
     m_state = State::Inactive;

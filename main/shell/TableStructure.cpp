@@ -106,30 +106,37 @@ Schema readSchema(sqlite3* db, const QString& path)
             schema.fields.append(fieldFromDeclared(st.text(1), declared, autoInc));
         }
     }
-    // Index dans l'ordre de leur création ; l'index primaire est celui de la contrainte.
-    Statement list(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND "
-                                      "tbl_name=?1 ORDER BY rowid"));
+    // Index dans l'ordre de leur création ; l'index primaire est celui de la contrainte. Une seule
+    // requête pour tous : chacune coûte surtout sa préparation.
+    Statement list(db, QStringLiteral("SELECT m.name, x.name, x.\"desc\", x.coll FROM sqlite_master m, "
+                                      "pragma_index_xinfo(m.name) x WHERE m.type='index' AND "
+                                      "m.tbl_name=?1 AND x.key=1 ORDER BY m.rowid, x.seqno"));
     list.bind({kInnerTable});
-    while (list.step()) {
-        IndexDef def;
-        const QString name = list.text(0);
-        def.primary = name.startsWith(QLatin1String("sqlite_autoindex_"));
-        if (!def.primary)
-            def.name = name;
-        Statement info(db, QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteIdentifier(name)));
-        while (info.step()) {
-            if (info.integer(5) == 0)
-                continue;
-            def.fields.append(info.text(2));
-            def.descending = def.descending || info.integer(3) == 1;
-            def.caseInsensitive =
-                def.caseInsensitive || info.text(4) == QLatin1String(kCaseInsensitiveCollation);
-        }
+    QString courant;
+    IndexDef def;
+    const auto range = [&] {
+        if (courant.isEmpty())
+            return;
         if (def.primary)
             schema.indexes.prepend(def);
         else
             schema.indexes.append(def);
+    };
+    while (list.step()) {
+        const QString name = list.text(0);
+        if (name != courant) {
+            range();
+            courant = name;
+            def = IndexDef();
+            def.primary = name.startsWith(QLatin1String("sqlite_autoindex_"));
+            if (!def.primary)
+                def.name = name;
+        }
+        def.fields.append(list.text(1));
+        def.descending = def.descending || list.integer(2) == 1;
+        def.caseInsensitive = def.caseInsensitive || list.text(3) == QLatin1String(kCaseInsensitiveCollation);
     }
+    range();
     return schema;
 }
 

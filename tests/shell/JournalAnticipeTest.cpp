@@ -151,6 +151,15 @@ TEST_F(JournalAnticipe, LecturesSeulesVoientLeJournal)
         requete.setFiltered(true);
         EXPECT_EQ(requete.recordCount(), 2);
     }
+    // La dernière connexion fermée, qui a écrit, rend le fichier au journal ordinaire.
+    EXPECT_EQ(versionEcriture(chemin), 1);
+    for (const QString& suffixe : sqlitesupport::suffixesAnnexes())
+        EXPECT_FALSE(QFileInfo::exists(chemin + suffixe)) << suffixe.toStdString();
+    // Un fichier resté en journal anticipé, fermé partout, se lit encore en lecture seule.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(chemin).constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
     ASSERT_EQ(versionEcriture(chemin), 2);
     Table requete(chemin);
     requete.setReadOnly(true);
