@@ -31,6 +31,9 @@ class Statement;
 class Connection;
 using StatementCache = std::map<QString, std::unique_ptr<Statement>>;
 } // namespace sqlitesupport
+namespace structuretable {
+struct Schema;
+}
 
 enum class TableType { Paradox, DBase };
 
@@ -202,6 +205,7 @@ private:
     void checkBrowseMode();
     void checkBrowseModeIfOpen();
     void loadSchema();
+    void applySchema(const structuretable::Schema& schema);
     void ensureRows() const;
     void ensureRowsUpTo(int row) const;
     void reloadRows(qint64 limit) const;
