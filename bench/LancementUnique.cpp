@@ -12,6 +12,7 @@
 // cours de route le sont par un fil qui lit /proc/self toutes les 2 ms (les pages des .db toutes les 20 ms) :
 // ce fil ne tourne que dans ces lancements-là, qui ne sont pas chronométrés.
 #include "common/DialoguesQt.h"
+#include "common/TraductionsQt.h"
 #include "main/app/Lancement.h"
 #include "main/capture/ChargeurModule.h"
 #include "main/capture/Navigateur.h"
@@ -173,6 +174,8 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     return 0;
 #else
+    // Comme main.cpp : traductions de Qt, nom du programme, dialogues.
+    chargeTraductionsQt(app);
     QCoreApplication::setApplicationName(QStringLiteral("Kalvo.exe"));
     DialoguesQt dialoguesQt;
     setDialogues(&dialoguesQt);

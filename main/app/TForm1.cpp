@@ -11,11 +11,13 @@
 #include "main/capture/TForm19.h"
 #include "main/letters/OngletCourriers.h"
 #include "main/letters/PanneauTimbre.h"
+#include "main/letters/TFormGMI.h"
 #include "main/sheets/ListeFichesWeb.h"
 #include "main/sheets/OngletArchives.h"
 #include "main/sheets/OngletProduits.h"
 #include "main/sheets/TFicheProduit.h"
 #include "main/shell/GardeAvecMessage.h"
+#include "main/shell/OuverturesAnticipees.h"
 #include "main/shell/PageMaintenance.h"
 #include "main/shell/SignalementErreurs.h"
 #include "main/shell/VerificationTables.h"
@@ -33,16 +35,6 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
-
-QCursor& curseurPerso()
-{
-    static QCursor curseur;
-    return curseur;
-}
-
-} // namespace
-
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TForm1>())
@@ -52,6 +44,12 @@ TForm1::TForm1(QWidget* parent)
     , DataSourceProduits(&m_tables.TableProduits)
     , Dataarchives(&m_tables.TableArchives)
 {
+    {
+        QStringList fichiers = TFormGMI::fichiersDesListes();
+        for (const Table* table : m_tables.tablesDeDonnees())
+            fichiers << table->filePath();
+        m_ouvertures = std::make_unique<OuverturesAnticipees>(fichiers);
+    }
     ui->setupUi(this);
     m_listeWeb = new ListeFichesWeb(m_tables, DataSourceProduits, ui->TabSheet1);
     m_listeWeb->move(4, 2);
@@ -74,7 +72,6 @@ TForm1::TForm1(QWidget* parent)
         panneau = new QLabel(this);
         ui->StatusBar1->addWidget(panneau, 1);
     }
-    FormCreate();
 }
 
 TForm1::~TForm1() = default;
@@ -176,16 +173,14 @@ QLabel* TForm1::panneauStatut(int numero) const
     return m_panneaux[numero];
 }
 
+// Le décodage du curseur charge les modules d'images de Qt : il attend qu'on s'en serve.
 const QCursor& TForm1::curseur5()
 {
-    return curseurPerso();
-}
-
-void TForm1::FormCreate()
-{
-    QPixmap image(QStringLiteral("showcur.cur"));
-    if (!image.isNull())
-        curseurPerso() = QCursor(image, 0, 0);
+    static const QCursor curseur = [] {
+        const QPixmap image(QStringLiteral("showcur.cur"));
+        return image.isNull() ? QCursor() : QCursor(image, 0, 0);
+    }();
+    return curseur;
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -196,6 +191,7 @@ void TForm1::showEvent(QShowEvent* event)
     m_formShowFait = true;
     m_formShowEnCours = true;
     FormShow();
+    m_ouvertures.reset();
     m_formShowEnCours = false;
     // Un message du démarrage a pu laisser dessiner la fenêtre pendant qu'il attendait.
     if (m_fenetreDessinee)

@@ -24,6 +24,7 @@ class OngletArchives;
 class OngletProduits;
 class PanneauVisuelWeb;
 class OngletWeb;
+class OuverturesAnticipees;
 class QLabel;
 namespace Ui {
 class TForm1;
@@ -53,7 +54,7 @@ public:
     // Bruit de fin de capture, et son menu, que la saisie des fiches reprendra.
     BruitageAppareil& bruitage() { return *m_bruitage; }
     OngletWeb* ongletWeb() const { return m_ongletWeb; }
-    // Curseur personnalisé numéro 5, chargé de "showcur.cur" à la création.
+    // Curseur personnalisé numéro 5, chargé de "showcur.cur" (dossier courant) à la première demande.
     static const QCursor& curseur5();
 
     // Fermeture discrète : pour la mise à jour, puis pour une seconde instance.
@@ -72,7 +73,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate();
     void FormShow();
     void FormClose();
     static QString InitialiseCheminKalvo();
@@ -101,6 +101,8 @@ private:
     // Dernière fiche choisie et tampon de restauration, que les onglets se partagent.
     Fiches::FicheCourante m_ficheCourante;
     std::unique_ptr<FenetresSecondaires> m_fenetres;
+    // Fichiers ouverts d'avance pour la séquence de démarrage, jusqu'à la fin de celle-ci.
+    std::unique_ptr<OuverturesAnticipees> m_ouvertures;
     OngletProduits* m_ongletProduits = nullptr;
     ListeFichesWeb* m_listeWeb = nullptr;
     PanneauVisuelWeb* m_visuelWeb = nullptr;

@@ -22,6 +22,8 @@ public:
     ~TFormGMI() override;
     // Ouvre et referme les quatre listes, sans créer la fenêtre : même erreur que sa création.
     static void verifieListes();
+    // Fichiers des quatre listes, que le démarrage ouvre d'avance.
+    static QStringList fichiersDesListes();
 
     Table TableSOR1;
     Table TableSOR2;

@@ -32,6 +32,9 @@ class Statement;
 class Connection;
 using StatementCache = std::map<QString, std::unique_ptr<Statement>>;
 } // namespace sqlitesupport
+namespace structuretable {
+struct Schema;
+}
 
 enum class TableType { Paradox, DBase };
 
@@ -203,6 +206,7 @@ private:
     void checkBrowseMode();
     void checkBrowseModeIfOpen();
     void loadSchema();
+    void applySchema(const structuretable::Schema& schema);
     void ensureRows() const;
     void ensureRowsUpTo(int row) const;
     void reloadRows(qint64 limit) const;

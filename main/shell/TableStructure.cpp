@@ -259,7 +259,11 @@ void Table::addIndex(const IndexDef& index)
 
 void Table::loadSchema()
 {
-    const Schema schema = readSchema(m_db, filePath());
+    applySchema(readSchema(m_db, filePath()));
+}
+
+void Table::applySchema(const Schema& schema)
+{
     m_columns.clear();
     m_columnByName.clear();
     m_autoIncColumn = -1;
