@@ -78,7 +78,13 @@ void ChangerOrdre(benchmark::State& state)
         },
         [&] { brut.lit(QStringLiteral("SELECT rowid FROM donnees ORDER BY %1").arg(champs[p++ % 4])); });
 }
-BENCHMARK(ChangerOrdre)->Arg(kFiches)->Arg(kGrandesFiches)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Le plancher, qui lit toutes les lignes, dure cent fois la mesure : un nombre de tours borné.
+BENCHMARK(ChangerOrdre)
+    ->Arg(kFiches)
+    ->Arg(kGrandesFiches)
+    ->Iterations(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void LocateNomProduit(benchmark::State& state)
 {

@@ -11,6 +11,8 @@ void trieListe(DataSource& source, Table& table, const OrdreListe& ordre, QLabel
     emit source.deplacementImminent();
     gardeAvecMessage([&] {
         source.setDataSet(&table);
+        // Les contrôles liés ne se relisent qu'une fois, sur la première fiche du nouvel ordre.
+        const Table::SignalHold retenus(table);
         table.setIndexName(QLatin1String(ordre.index));
         panneau->setText(QString::fromUtf8(ordre.legende));
         table.first();

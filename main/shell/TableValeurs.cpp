@@ -65,11 +65,12 @@ void Table::loadCurrent(int column) const
     // first() : une passe sur toute la table qui lit quelques champs ne décode qu'eux.
     const bool partial = column >= 0 && m_state == State::Browse && m_currentRowid >= 0;
     if (partial && !m_wantedColumns.contains(column)) {
+        if (m_wantedColumns.isEmpty())
+            m_wantedSql.clear();
+        else
+            m_wantedSql += u',';
         m_wantedColumns.append(column);
-        QStringList names;
-        for (const int c : std::as_const(m_wantedColumns))
-            names << quoteIdentifier(m_columns[c].name);
-        m_wantedSql = names.join(u',');
+        m_wantedSql += quoteIdentifier(m_columns[column].name);
     }
     if (m_bufferLoaded && (m_bufferComplete || (partial && m_loadedColumns.value(column))))
         return;
