@@ -67,18 +67,17 @@ void Table::open()
     if (!QFileInfo(path).isFile())
         throw EngineError(QStringLiteral("Table introuvable : « %1 »").arg(path));
     try {
-        if (std::optional<OuverturesAnticipees::Connexion> prete =
-                m_readOnly ? std::nullopt : OuverturesAnticipees::reprend(path)) {
-            m_db = prete->db;
-            cached(QStringLiteral("BEGIN")).run();
+        std::optional<OuverturesAnticipees::Connexion> prete =
+            m_readOnly ? std::nullopt : OuverturesAnticipees::reprend(path);
+        m_db =
+            prete ? prete->db : openConnection(path, m_readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+        // Structure et première ligne lues en une seule lecture du fichier : un verrou et une
+        // recherche de journal à rejouer, au lieu d'un par requête.
+        cached(QStringLiteral("BEGIN")).run();
+        if (prete)
             applySchema(prete->schema);
-        } else {
-            m_db = openConnection(path, m_readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
-            // Structure et première ligne lues en une seule lecture du fichier : un verrou et une
-            // recherche de journal à rejouer, au lieu d'un par requête.
-            cached(QStringLiteral("BEGIN")).run();
+        else
             loadSchema();
-        }
     } catch (const EngineError& e) {
         if (m_db)
             closeConnection(m_db, m_statements);

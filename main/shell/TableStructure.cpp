@@ -114,7 +114,7 @@ Schema readSchema(sqlite3* db, const QString& path)
     list.bind({kInnerTable});
     QString courant;
     IndexDef def;
-    const auto range = [&] {
+    const auto rangeIndex = [&] {
         if (courant.isEmpty())
             return;
         if (def.primary)
@@ -125,7 +125,7 @@ Schema readSchema(sqlite3* db, const QString& path)
     while (list.step()) {
         const QString name = list.text(0);
         if (name != courant) {
-            range();
+            rangeIndex();
             courant = name;
             def = IndexDef();
             def.primary = name.startsWith(QLatin1String("sqlite_autoindex_"));
@@ -136,7 +136,7 @@ Schema readSchema(sqlite3* db, const QString& path)
         def.descending = def.descending || list.integer(2) == 1;
         def.caseInsensitive = def.caseInsensitive || list.text(3) == QLatin1String(kCaseInsensitiveCollation);
     }
-    range();
+    rangeIndex();
     return schema;
 }
 
