@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QFile>
 #include <QScopeGuard>
+#include <QStringDecoder>
 #include <array>
 #include <cstring>
 #include <sqlite3.h>
@@ -555,6 +556,27 @@ QVariant Statement::value(int column, FieldType type) const
     }
     }
     return {};
+}
+
+void Statement::valueInto(int column, FieldType type, QVariant& out) const
+{
+    // Une passe relit chaque champ dans la même case : sans nouvelle allocation par ligne.
+    if ((type == FieldType::String || type == FieldType::Memo) && out.typeId() == QMetaType::QString &&
+        !isNull(column)) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        const int n = sqlite3_column_bytes(m_stmt, column);
+        QString& chaine = *static_cast<QString*>(out.data());
+        if (chaine.isDetached() && chaine.capacity() >= n) {
+            thread_local QStringDecoder utf8(QStringConverter::Utf8,
+                                             QStringConverter::Flag::Stateless |
+                                                 QStringConverter::Flag::ConvertInitialBom);
+            chaine.resize(n);
+            const QChar* fin = utf8.appendToBuffer(chaine.data(), QByteArrayView(p, n));
+            chaine.truncate(fin - chaine.constData());
+            return;
+        }
+    }
+    out = value(column, type);
 }
 
 // ---------------------------------------------------------------------------

@@ -81,6 +81,9 @@ public:
     double real(int column) const;
     QString text(int column) const;
     QVariant value(int column, FieldType type) const;
+    // La même valeur, rangée dans out : un texte y est décodé sur place quand out tient déjà une
+    // chaîne que personne d'autre ne partage et assez grande.
+    void valueInto(int column, FieldType type, QVariant& out) const;
 
 private:
     [[noreturn]] void fail() const;

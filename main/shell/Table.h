@@ -243,7 +243,7 @@ private:
     QHash<QString, int> m_columnByName; // nom tel que déclaré, et en minuscules -> colonne
     struct ChampRecent
     {
-        const QChar* texte = nullptr;
+        QString nom; // partagé avec l'appelant : tant qu'il vit, son texte ne peut pas changer
         qsizetype colonne = -1;
     };
     mutable std::array<ChampRecent, 16> m_champsRecents;

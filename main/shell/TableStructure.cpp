@@ -266,6 +266,7 @@ void Table::applySchema(const Schema& schema)
 {
     m_columns.clear();
     m_columnByName.clear();
+    m_champsRecents = {};
     m_autoIncColumn = -1;
     for (const FieldDef& f : schema.fields) {
         m_columnByName.insert(f.name, m_columns.size());

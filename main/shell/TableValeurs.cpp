@@ -24,17 +24,18 @@ QString displayNumber(double v)
 // ------------------------------------------------------------------ champs
 
 // Les noms demandés viennent presque toujours des mêmes chaînes (constantes des champs, liste
-// d'une passe) : leur adresse retrouve la colonne sans hacher le nom, qui est vérifié.
+// d'une passe) : le cache en garde une copie partagée, si bien que le même texte à la même
+// adresse est forcément le même nom, reconnu sans le hacher ni le comparer.
 int Table::fieldIndex(const QString& field) const
 {
     ChampRecent& recent = m_champsRecents[(quintptr(field.constData()) >> 4) % m_champsRecents.size()];
-    if (recent.texte == field.constData() && recent.colonne < m_columns.size() &&
-        m_columns[recent.colonne].name == field)
+    if (recent.colonne >= 0 && recent.nom.constData() == field.constData() &&
+        recent.nom.size() == field.size())
         return int(recent.colonne);
     const auto it = m_columnByName.constFind(field);
     const int colonne = it != m_columnByName.cend() ? *it : m_columnByName.value(field.toLower(), -1);
     if (colonne >= 0 && m_columns[colonne].name == field)
-        recent = {field.constData(), colonne};
+        recent = {field, colonne};
     return colonne;
 }
 
@@ -105,7 +106,7 @@ void Table::readWantedColumns() const
         bool* lues = m_loadedColumns.data();
         for (qsizetype i = 0; i < voulus; ++i) {
             const int colonne = m_wantedColumns[i];
-            tampon[colonne] = m_flux->value(int(i) + 1, m_columns[colonne].type);
+            m_flux->valueInto(int(i) + 1, m_columns[colonne].type, tampon[colonne]);
             lues[colonne] = true;
         }
     };

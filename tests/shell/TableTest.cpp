@@ -549,10 +549,18 @@ TEST_F(MoteurDeTables, PositionsJustesAuDelaDesLignesDejaLues)
 TEST_F(MoteurDeTables, PasseVoitLesEcrituresFaitesEnChemin)
 {
     constexpr int kLignes = 700;
+    // Des noms de longueurs et d'écritures diverses : chaque ligne est décodée dans la place
+    // laissée par la précédente.
+    const auto nom = [](int i) {
+        QString n = QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0'));
+        if (i % 7 == 5)
+            n += QStringLiteral(" crème 🍮");
+        return n;
+    };
     {
         Table::Transaction transaction(table);
         for (int i = 0; i < kLignes; ++i)
-            add(QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0')), i % 10, QStringLiteral("01/02/2027"));
+            add(nom(i), i % 10, QStringLiteral("01/02/2027"));
         transaction.commit();
     }
     // Fichier en journal ordinaire, comme une table qu'on n'a fait que lire : un lecteur y
@@ -578,7 +586,7 @@ TEST_F(MoteurDeTables, PasseVoitLesEcrituresFaitesEnChemin)
     };
     QStringList attendu;
     for (int i = 0; i < kLignes; ++i)
-        attendu << QStringLiteral("n%1/%2/01/02/2027").arg(i, 4, 10, QLatin1Char('0')).arg(i % 10);
+        attendu << nom(i) + QStringLiteral("/%1/01/02/2027").arg(i % 10);
     EXPECT_EQ(passe([](int) {}), attendu);
 
     // Une autre table du programme écrit plus loin dans l'ordre pendant la passe : lue d'un
