@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <algorithm>
 #include <memory>
 
 class NavigateurWeb::Page : public QWebEnginePage
@@ -28,6 +29,7 @@ protected:
         if (principal)
             adresseDemandee = url;
         emit m_navigateur->BeforeNavigate2(url);
+        m_navigateur->navigationDemandee(url, principal);
         return true;
     }
 
@@ -106,11 +108,20 @@ NavigateurWeb::NavigateurWeb(QWidget* parent)
     traduitMenu(*m_page);
     // Annoncés depuis la boucle des événements, hors des rappels du moteur : leurs gestionnaires
     // peuvent y lire le document en attendant la réponse.
-    connect(m_page, &QWebEnginePage::urlChanged, this, &NavigateurWeb::NavigateComplete2,
-            Qt::QueuedConnection);
-    connect(m_page, &QWebEnginePage::loadStarted, this, [this] { ++m_chargement; });
     connect(
-        m_page, &QWebEnginePage::loadFinished, this, [this](bool) { attendCadres(m_chargement, 0); },
+        m_page, &QWebEnginePage::urlChanged, this,
+        [this] {
+            m_navigationsSansReponse = 0;
+            emit NavigateComplete2();
+        },
+        Qt::QueuedConnection);
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        ++m_chargement;
+        m_pageEnChargement = true;
+    });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this] { m_pageEnChargement = false; });
+    connect(
+        m_page, &QWebEnginePage::loadFinished, this, [this](bool) { attendCadres(m_chargement, 0, {}); },
         Qt::QueuedConnection);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* maintenant) {
         const bool dedans = maintenant && (maintenant == m_vue || m_vue->isAncestorOf(maintenant));
@@ -129,25 +140,48 @@ NavigateurWeb::~NavigateurWeb()
     delete m_page;
 }
 
+// Un cadre qui change de page sans la page qui le porte (un lien de la liste ouvert dans le
+// cadre de la fiche) : le moteur n'en annonce pas la fin, elle est guettée comme celle d'une page.
+void NavigateurWeb::navigationDemandee(const QUrl& adresse, bool principal)
+{
+    ++m_navigationsSansReponse;
+    if (!principal && !m_pageEnChargement)
+        attendCadres(++m_chargement, 0, adresse);
+}
+
 // La fin du chargement de la page principale peut précéder celle de ses cadres : le document
-// n'est annoncé complet qu'avec eux, ou après un nombre borné de vérifications.
-void NavigateurWeb::attendCadres(int chargement, int essai)
+// n'est annoncé complet qu'avec eux (et avec le cadre attendu, s'il y en a un), ou après un
+// nombre borné de vérifications. Chaque navigation demandée a alors reçu sa fin de navigation.
+void NavigateurWeb::attendCadres(int chargement, int essai, const QUrl& cadre)
 {
     static const QString kScript = QStringLiteral(
-        "(function(){function c(w){try{if(w.document.readyState!=='complete')return false;"
-        "for(var k=0;k<w.frames.length;k++)if(!c(w.frames[k]))return false;}catch(e){}return true;}"
-        "return c(window);})()");
+        "(function(){var a=[];function c(w){try{if(w.document.readyState!=='complete')return false;"
+        "a.push(w.location.href);for(var k=0;k<w.frames.length;k++)if(!c(w.frames[k]))return false;}"
+        "catch(e){}return true;}return c(window)?a:null;})()");
     QPointer<NavigateurWeb> garde(this);
-    m_page->runJavaScript(kScript, [garde, chargement, essai](const QVariant& complet) {
+    m_page->runJavaScript(kScript, [garde, chargement, essai, cadre](const QVariant& adresses) {
         if (!garde || garde->m_chargement != chargement)
             return;
+        bool complet = adresses.typeId() == QMetaType::QVariantList;
+        if (complet && !cadre.isEmpty()) {
+            const QVariantList liste = adresses.toList();
+            complet = std::any_of(liste.cbegin(), liste.cend(),
+                                  [&](const QVariant& a) { return QUrl(a.toString()) == cadre; });
+        }
         // Annoncé hors de ce rappel du moteur, qui ne traiterait pas les lectures du gestionnaire.
-        if (complet.toBool() || essai >= 100)
-            QTimer::singleShot(0, garde,
-                               [garde] { emit garde->DocumentComplete(garde->m_page->url().toString()); });
+        if (complet || essai >= 100)
+            QTimer::singleShot(0, garde, [garde] {
+                if (garde->m_navigationsSansReponse > 0) {
+                    garde->m_navigationsSansReponse = 0;
+                    emit garde->NavigateComplete2();
+                }
+                if (garde)
+                    emit garde->DocumentComplete(garde->m_page->url().toString());
+            });
         else
-            QTimer::singleShot(50, garde,
-                               [garde, chargement, essai] { garde->attendCadres(chargement, essai + 1); });
+            QTimer::singleShot(50, garde, [garde, chargement, essai, cadre] {
+                garde->attendCadres(chargement, essai + 1, cadre);
+            });
     });
 }
 

@@ -34,7 +34,8 @@ private:
     class Page;
     std::optional<QString> execute(const QString& script);
     bool nouvelleFenetreRefusee();
-    void attendCadres(int chargement, int essai);
+    void navigationDemandee(const QUrl& adresse, bool principal);
+    void attendCadres(int chargement, int essai, const QUrl& cadre);
 
     QWebEngineView* m_vue = nullptr;
     // Fenêtres ouvertes par les pages quand le blocage le permet.
@@ -44,4 +45,7 @@ private:
     bool m_focusDedans = false;
     // Numéro du chargement en cours : une fin annoncée pour un chargement dépassé est ignorée.
     int m_chargement = 0;
+    bool m_pageEnChargement = false;
+    // Navigations (de la page ou d'un cadre) annoncées et pas encore suivies de leur fin.
+    int m_navigationsSansReponse = 0;
 };

@@ -174,3 +174,42 @@ TEST_F(NavigateurWebTest, LeMenuDuClicDroitEstEnFrancais)
                                 "Copy image address", "Copy", "Paste", "Select all"})
         EXPECT_FALSE(textes.contains(QLatin1String(anglais))) << anglais;
 }
+
+// Comme le navigateur du système : chaque navigation annoncée, de la page ou d'un seul de ses
+// cadres, est suivie de sa fin de navigation puis du document complet, que les boutons de
+// l'onglet attendent pour se réactiver.
+TEST_F(NavigateurWebTest, ChaqueNavigationDeLaPageOuDUnCadreRecoitSaFin)
+{
+    QStringList ordre;
+    QObject::connect(navigateur.get(), &Navigateur::BeforeNavigate2,
+                     [&](const QUrl& u) { ordre << QStringLiteral("avant ") + u.path(); });
+    QObject::connect(navigateur.get(), &Navigateur::NavigateComplete2,
+                     [&] { ordre << QStringLiteral("fin"); });
+    QObject::connect(navigateur.get(), &Navigateur::DocumentComplete, [&](const QString&) {
+        ordre << QStringLiteral("complet ") + navigateur->innerTextCadre(1).value_or(QString()).trimmed();
+    });
+    const auto derniereAvant = [&] {
+        const auto it = std::find_if(ordre.crbegin(), ordre.crend(),
+                                     [](const QString& e) { return e.startsWith(QStringLiteral("avant")); });
+        return int(ordre.crend() - it) - 1;
+    };
+    const QString page = serveur.url(QStringLiteral("/fiches/fiche.html")).toString();
+    // La page à deux cadres, puis la même page une seconde fois (son adresse ne change pas).
+    for (int fois = 0; fois < 2; ++fois) {
+        ordre.clear();
+        ASSERT_EQ(charge(QStringLiteral("/fiches/fiche.html")), page);
+        ASSERT_GE(ordre.size(), 3) << fois;
+        EXPECT_TRUE(ordre.contains(QStringLiteral("avant /fiches/detail.html"))) << fois;
+        EXPECT_EQ(ordre.indexOf(QStringLiteral("fin"), derniereAvant()), ordre.size() - 2) << fois;
+        EXPECT_TRUE(ordre.last().startsWith(QStringLiteral("complet Offre de remboursement"))) << fois;
+    }
+
+    // Un lien de la liste ouvert dans le cadre de la fiche : la page reste, le cadre change.
+    ordre.clear();
+    QSignalSpy complet(navigateur.get(), &Navigateur::DocumentComplete);
+    ASSERT_TRUE(script(QStringLiteral("window.frames[1].location.href='vide.html';")));
+    ASSERT_TRUE(complet.wait(kAttente));
+    EXPECT_EQ(ordre, QStringList({QStringLiteral("avant /fiches/vide.html"), QStringLiteral("fin"),
+                                  QStringLiteral("complet Rien")}));
+    EXPECT_EQ(navigateur->DocumentURL(), page);
+}

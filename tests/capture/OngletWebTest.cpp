@@ -174,6 +174,9 @@ TEST_F(OngletWebTest, SitesOuvertsFermesEtPageDeFichePrepareePourLaSaisie)
     EXPECT_EQ(texte("Edit15"), QStringLiteral("Savon doux"));
     EXPECT_EQ(form->ongletWeb()->nomSauve(), QStringLiteral("Savon doux"));
     EXPECT_TRUE(c<QPushButton>("BoutonFiche")->isEnabled());
+    // Les cadres chargés après la page ne laissent pas ses boutons éteints.
+    EXPECT_TRUE(c<QPushButton>("BoutonNomProduit")->isEnabled());
+    EXPECT_TRUE(c<QPushButton>("RbButton27")->isEnabled());
     EXPECT_EQ(c<QPushButton>("BoutonWebOff")->text(), QStringLiteral("Fermer Fiches"));
     EXPECT_TRUE(c<QPushButton>("BoutonWebOff")->isVisible());
     EXPECT_FALSE(c<QPushButton>("BoutonWebOn")->isVisible());
