@@ -11,6 +11,7 @@
 #include "main/capture/TForm19.h"
 #include "main/letters/OngletCourriers.h"
 #include "main/letters/PanneauTimbre.h"
+#include "main/letters/TForm5.h"
 #include "main/letters/TFormGMI.h"
 #include "main/sheets/ListeFichesWeb.h"
 #include "main/sheets/OngletArchives.h"
@@ -161,6 +162,7 @@ void TForm1::lieFenetres(FenetresSecondaires& fenetres)
 {
     fenetres.FicheProduit->lie(DataSourceProduits);
     m_ongletCourriers->setFicheProduit(fenetres.FicheProduit);
+    m_ongletCourriers->lieEditeur(fenetres.Form5);
     m_ongletComptes->lieFenetres(fenetres.Form3, fenetres.Form14, fenetres.Form15);
     m_pageMaintenance->lieGMI(fenetres.FormGMI);
     fenetres.Form19->lie(m_tables.Tableliens);
@@ -363,6 +365,10 @@ void TForm1::PageControl1Change(int index)
         }
         if (m_ongletCourant == ui->TabSheet2)
             m_ongletProduits->TabSheet2Show();
+        if (m_ongletCourant == ui->TabSheet6) {
+            m_ongletCourriers->TabSheet6Show();
+            m_ongletCourriers->TabSheet6Enter();
+        }
         if (m_ongletCourant == ui->TabSheet3) {
             m_panneauTimbre->AfficheTimbre();
             m_pageMaintenance->TabSheet3Show();

@@ -1,21 +1,30 @@
-// Onglet « Courriers » : la liste des fiches, partagée avec les autres onglets, et les
-// boutons qui suppriment, récupèrent ou montrent la fiche choisie. La composition de la
-// lettre viendra s'y ajouter.
+// Onglet « Courriers » : une fiche et un compte choisis, les blocs de la lettre se remplissent
+// (expéditeur, adresse de l'offre, adresse et identité bancaire du compte, code-barre, montant,
+// pièces, ville et date) ; les cases choisissent ce que la lettre reprend, et « Editer courrier »
+// l'assemble dans l'éditeur ou l'imprime directement.
 #pragma once
 
 #include "main/shell/DataSource.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace Catalogue {
 class CatalogueTables;
+}
+namespace Courriers {
+struct CompteLettre;
 }
 class EditeurTexte;
 namespace Fiches {
 class FicheCourante;
 }
 class TFicheProduit;
+class QTextDocument;
+class QCheckBox;
+class QPlainTextEdit;
+class QTextEdit;
 namespace Ui {
 class OngletCourriers;
 }
@@ -32,8 +41,24 @@ public:
     ~OngletCourriers() override;
 
     void setFicheProduit(TFicheProduit* fiche) { m_ficheProduit = fiche; }
+    // L'éditeur de courrier (TForm5), créé après la fenêtre principale.
+    void lieEditeur(EditeurTexte* editeur) { m_editeur = editeur; }
+    // Impression directe du courrier, sans dialogue ; les tests l'envoient dans un PDF.
+    using Impression = std::function<bool(QTextDocument& document)>;
+    void setImpressionDirecte(Impression impression) { m_impressionDirecte = std::move(impression); }
 
+    void TabSheet6Show();
+    void TabSheet6Enter();
     void DBLookupListBox9Click();
+    void ListBoxcomptesClick();
+    void DBLookupListBox7Click();
+    void DBLookupListBox5Click();
+    void DBLookupListBox4Click();
+    void RbCheckBox1Click();
+    void BitBtn20Click();
+    void CheckBox6Click();
+    void RbButton7Click();
+    void RbButton8Click();
     void BitBtn44Click();
     void BitBtn42Click();
     void BitBtn39Click();
@@ -48,14 +73,56 @@ public:
     // « Récupérer fiche » n'est utilisable que tant que le tampon de restauration est plein.
     void activeRecuperation(bool plein);
 
+    bool offreChoisie() const { return m_offreChoisie; }
+    bool compteOccasionnel() const { return m_compteOccasionnel; }
+    bool impressionDirecteDemandee() const { return m_demandeImpressionDirecte; }
+    const QString& civiliteLettre() const { return m_civiliteLettre; }
+
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
+    // La part de l'onglet dans le choix d'une fiche, quelle que soit la liste qui l'a fait.
+    void ficheChoisie();
+    void RemplisListeComptes();
+    void majMemoAdresse();
+    void majMemoAdresse2();
+    void majMemoRib();
+    void majMemoRib2();
+    void majMemoAdresseOffre();
+    void majMemoPieces();
+    void majMemoCodeBarre();
+    void majMemoPrix();
+    void VilleDate();
+    void MajVilleDate2();
+    void RafraichitCourrier();
+    void AjouteTimbre();
+    void MajRichEdit(EditeurTexte& editeur);
+    void ChargeParametresCourrier();
+    void SauveParametresCourrier();
+    void activeActions(bool actif);
+    void afficheCase(QCheckBox* caseACocher, QWidget* bloc);
+    void compteTexteLibre();
+    void remetTimbre();
+    void imprimeDirectement(EditeurTexte& editeur);
+    bool compteGereChoisi(bool depuisListeSimple);
+    QString champFiche(const QString& champ) const;
+
     std::unique_ptr<Ui::OngletCourriers> ui;
     Catalogue::CatalogueTables& m_tables;
     DataSource& m_source;
     Fiches::FicheCourante& m_fiche;
+    DataSource m_sourceComptes;
+    DataSource m_sourceOcas;
+    DataSource m_sourcePhrase1;
+    DataSource m_sourcePhrase2;
     TFicheProduit* m_ficheProduit = nullptr;
+    EditeurTexte* m_editeur = nullptr;
+    Impression m_impressionDirecte;
     int m_tagGroupBox40 = 0;
+    bool m_offreChoisie = false;
+    bool m_compteOccasionnel = false;
+    bool m_demandeImpressionDirecte = false;
+    bool m_remiseDuTimbre = false;
+    QString m_civiliteLettre;
 };
