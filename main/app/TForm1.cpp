@@ -163,6 +163,7 @@ void TForm1::lieFenetres(FenetresSecondaires& fenetres)
     fenetres.FicheProduit->lie(DataSourceProduits);
     m_ongletCourriers->setFicheProduit(fenetres.FicheProduit);
     m_ongletCourriers->lieEditeur(fenetres.Form5);
+    m_ongletCourriers->lieGMI(fenetres.FormGMI);
     m_ongletComptes->lieFenetres(fenetres.Form3, fenetres.Form14, fenetres.Form15);
     m_pageMaintenance->lieGMI(fenetres.FormGMI);
     fenetres.Form19->lie(m_tables.Tableliens);

@@ -5,7 +5,9 @@
 #include "common/Horloge.h"
 #include "main/letters/CompositionCourrier.h"
 #include "main/letters/EditeurTexte.h"
+#include "main/letters/GenerateurMotifs.h"
 #include "main/letters/ReglagesCourrier.h"
+#include "main/letters/TFormGMI.h"
 #include "main/refunds/NomRembours.h"
 #include "main/sheets/FicheCourante.h"
 #include "main/sheets/MaintenanceFiches.h"
@@ -134,6 +136,8 @@ OngletCourriers::OngletCourriers(Catalogue::CatalogueTables& tables, DataSource&
             [this] { gardeAvecMessage([this] { BitBtn20Click(); }); });
     connect(ui->RbButton7, &QPushButton::clicked, this, &OngletCourriers::RbButton7Click);
     connect(ui->RbButton8, &QPushButton::clicked, this, &OngletCourriers::RbButton8Click);
+    connect(ui->BoutonGMi, &QPushButton::clicked, this,
+            [this] { gardeAvecMessage([this] { BoutonGMiClick(); }); });
     connect(ui->CheckBox6, &QCheckBox::toggled, this, [this] {
         if (!m_remiseDuTimbre)
             gardeAvecMessage([this] { CheckBox6Click(); });
@@ -158,7 +162,8 @@ OngletCourriers::OngletCourriers(Catalogue::CatalogueTables& tables, DataSource&
     ui->BoutonGMi->setEnabled(false);
     activeActions(false);
     for (QWidget* controle : {static_cast<QWidget*>(ui->DBEdit37), static_cast<QWidget*>(ui->DBEdit36),
-                              static_cast<QWidget*>(ui->BitBtn20), static_cast<QWidget*>(ui->RbButton4)})
+                              static_cast<QWidget*>(ui->BitBtn20), static_cast<QWidget*>(ui->RbButton4),
+                              static_cast<QWidget*>(ui->BoutonGMi)})
         controle->installEventFilter(this);
     m_impressionDirecte = [](QTextDocument& document) {
         QPrinter imprimante;
@@ -191,6 +196,9 @@ bool OngletCourriers::eventFilter(QObject* objet, QEvent* event)
             }
         }
     }
+    if (objet == ui->BoutonGMi && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control)
+        m_demandeGenerationDirecte = true;
     if (objet == ui->BitBtn20 || objet == ui->RbButton4) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control)
             m_demandeImpressionDirecte = true;
@@ -281,6 +289,32 @@ void OngletCourriers::ficheChoisie()
     ui->Edit8->hide();
     ui->DBEdit36->setEnabled(true);
     activeActions(false);
+    testesisor();
+}
+
+void OngletCourriers::testesisor()
+{
+    ui->BoutonGMi->setEnabled(Courriers::estSOR(m_tables.TableProduits));
+}
+
+void OngletCourriers::lieGMI(TFormGMI* gmi)
+{
+    m_gmi = gmi;
+    m_gmi->setSortie([this](const QString& texte) { ui->MemoTexteLibre->setPlainText(texte); });
+}
+
+void OngletCourriers::BoutonGMiClick()
+{
+    const auto fin = qScopeGuard([this] { m_demandeGenerationDirecte = false; });
+    if (!m_gmi)
+        return;
+    const Courriers::FicheMotifs fiche = Courriers::lisFicheMotifs(m_tables.TableProduits);
+    m_gmi->RecupereParametresSOR(fiche.nomProduit, fiche.rayon, m_civiliteLettre);
+    m_gmi->LongueurConditions(fiche.conditions);
+    if (m_demandeGenerationDirecte)
+        m_gmi->BoutonGenererClick();
+    else
+        m_gmi->afficheFenetreParams();
 }
 
 // La case revient à « Ajoute timbre » sans toucher au montant de la nouvelle fiche.

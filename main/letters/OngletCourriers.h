@@ -21,6 +21,7 @@ namespace Fiches {
 class FicheCourante;
 }
 class TFicheProduit;
+class TFormGMI;
 class QTextDocument;
 class QCheckBox;
 class QPlainTextEdit;
@@ -43,6 +44,8 @@ public:
     void setFicheProduit(TFicheProduit* fiche) { m_ficheProduit = fiche; }
     // L'éditeur de courrier (TForm5), créé après la fenêtre principale.
     void lieEditeur(EditeurTexte* editeur) { m_editeur = editeur; }
+    // Le générateur de motifs écrit le texte libre de la lettre.
+    void lieGMI(TFormGMI* gmi);
     // Impression directe du courrier, sans dialogue ; les tests l'envoient dans un PDF.
     using Impression = std::function<bool(QTextDocument& document)>;
     void setImpressionDirecte(Impression impression) { m_impressionDirecte = std::move(impression); }
@@ -59,6 +62,7 @@ public:
     void CheckBox6Click();
     void RbButton7Click();
     void RbButton8Click();
+    void BoutonGMiClick();
     void BitBtn44Click();
     void BitBtn42Click();
     void BitBtn39Click();
@@ -76,6 +80,7 @@ public:
     bool offreChoisie() const { return m_offreChoisie; }
     bool compteOccasionnel() const { return m_compteOccasionnel; }
     bool impressionDirecteDemandee() const { return m_demandeImpressionDirecte; }
+    bool generationDirecteDemandee() const { return m_demandeGenerationDirecte; }
     const QString& civiliteLettre() const { return m_civiliteLettre; }
 
 protected:
@@ -104,6 +109,7 @@ private:
     void afficheCase(QCheckBox* caseACocher, QWidget* bloc);
     void compteTexteLibre();
     void remetTimbre();
+    void testesisor();
     void imprimeDirectement(EditeurTexte& editeur);
     bool compteGereChoisi(bool depuisListeSimple);
     QString champFiche(const QString& champ) const;
@@ -118,11 +124,13 @@ private:
     DataSource m_sourcePhrase2;
     TFicheProduit* m_ficheProduit = nullptr;
     EditeurTexte* m_editeur = nullptr;
+    TFormGMI* m_gmi = nullptr;
     Impression m_impressionDirecte;
     int m_tagGroupBox40 = 0;
     bool m_offreChoisie = false;
     bool m_compteOccasionnel = false;
     bool m_demandeImpressionDirecte = false;
+    bool m_demandeGenerationDirecte = false;
     bool m_remiseDuTimbre = false;
     QString m_civiliteLettre;
 };

@@ -4,6 +4,7 @@
 #include "main/app/FenetresSecondaires.h"
 #include "main/app/TForm1.h"
 #include "main/letters/TForm5.h"
+#include "main/letters/TFormGMI.h"
 #include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
 #include "support/TestAppFolder.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,7 +50,9 @@ protected:
         ajouteEnregistrement(f.tables().TableProduits,
                              {{Champs::NomProduit, QStringLiteral("Gel douche Écume")},
                               {Champs::PrixEuro, 3.5},
-                              {Champs::TyOffre, QStringLiteral("SOR")}});
+                              {Champs::TyOffre, QStringLiteral("SOR")},
+                              {Champs::Rayon, QStringLiteral("rayon hygiène")},
+                              {Champs::Offre2, QStringLiteral("Expliquez en 10 lignes maximum")}});
         Table& comptes = f.tables().TableComptes;
         for (const auto& [numero, nom, mr, ville] : {std::tuple{1, "DUPONT Anne", "MME", "75011 PARIS"},
                                                      std::tuple{2, "MARTIN Paul", "M", "69003 LYON"}}) {
@@ -339,6 +342,42 @@ TEST_F(OngletCourriersTest, ComptesDejaUtilisesEntreParentheses)
     EXPECT_TRUE(c<QListView>("DBLookupListBox7")->isVisible());
     cliqueLigne(c<QListView>("DBLookupListBox7"), QStringLiteral("MARTIN Paul"));
     EXPECT_EQ(texte("MemoAdresse").section(u'\n', 0, 0), QStringLiteral("M MARTIN Paul"));
+}
+
+TEST_F(OngletCourriersTest, LancerGMISeulementPourUneSOREtDirectementAvecCtrl)
+{
+    auto* gmi = c<QPushButton>("BoutonGMi");
+    choisitOffre(QStringLiteral("Thé vert Lumio"));
+    EXPECT_FALSE(gmi->isEnabled());
+    choisitOffre(QStringLiteral("Gel douche Écume"));
+    EXPECT_TRUE(gmi->isEnabled());
+    choisitCompte(QStringLiteral("DUPONT Anne"));
+
+    // CTRL tenu sur le bouton : le texte est généré sans montrer la fenêtre, et remplace le
+    // précédent à chaque fois.
+    QStringList textes;
+    for (int fois = 0; fois < 2; ++fois) {
+        gmi->setFocus();
+        QTest::keyPress(gmi, Qt::Key_Control);
+        EXPECT_TRUE(onglet->generationDirecteDemandee());
+        gmi->click();
+        EXPECT_FALSE(onglet->generationDirecteDemandee());
+        EXPECT_FALSE(fenetres->FormGMI->isVisible());
+        textes << texte("MemoTexteLibre");
+        EXPECT_TRUE(textes.last().contains(QStringLiteral("Gel douche Écume"))) << fois;
+        EXPECT_TRUE(textes.last().contains(QStringLiteral("votre produit de hygiène"))) << fois;
+        EXPECT_TRUE(textes.last().contains(QStringLiteral("10 lignes maximum"))) << fois;
+        EXPECT_EQ(textes.last().count(QStringLiteral("Gel douche Écume")), 1) << fois;
+    }
+    EXPECT_NE(c<QLabel>("Label45")->text(), QStringLiteral("0"));
+
+    // Sans CTRL, la fenêtre s'ouvre ; l'annuler laisse le texte.
+    QTimer::singleShot(0, fenetres->FormGMI, [this] {
+        EXPECT_TRUE(fenetres->FormGMI->isVisible());
+        fenetres->FormGMI->reject();
+    });
+    gmi->click();
+    EXPECT_EQ(texte("MemoTexteLibre"), textes.last());
 }
 
 } // namespace
