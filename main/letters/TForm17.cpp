@@ -7,12 +7,31 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QStatusBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
 
 constexpr double kMargeMm = 5;
+
+// Mise en page à la résolution d'une imprimante : les corps s'y rapportent d'eux-mêmes, pas les
+// retraits des paragraphes, comptés en pixels d'écran.
+void retraitsALEchelle(QTextDocument& document, qreal echelle)
+{
+    QTextCursor curseur(&document);
+    for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
+        QTextBlockFormat format = bloc.blockFormat();
+        format.setLeftMargin(format.leftMargin() * echelle);
+        format.setRightMargin(format.rightMargin() * echelle);
+        format.setTopMargin(format.topMargin() * echelle);
+        format.setBottomMargin(format.bottomMargin() * echelle);
+        format.setTextIndent(format.textIndent() * echelle);
+        curseur.setPosition(bloc.position());
+        curseur.setBlockFormat(format);
+    }
+}
 
 } // namespace
 
@@ -21,7 +40,9 @@ TForm17::TForm17(QWidget* parent)
     , ui(std::make_unique<Ui::TForm17>())
 {
     ui->setupUi(this);
-    layout()->setAlignment(texte(), Qt::AlignHCenter);
+    // Zone de texte à taille fixe, centrée ; la barre d'état garde sa hauteur.
+    layout()->setAlignment(texte(), Qt::AlignCenter);
+    findChild<QStatusBar*>()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     ParamsFormulaire(m_reglages);
     m_largeurTexte = Courriers::geometrieEnveloppe(m_reglages.largeur, m_reglages.hauteur).largeurTexte;
     connect(this, &EditeurTexte::impressionEnveloppeDemandee, this, &TForm17::ImprimeEtat);
@@ -34,6 +55,8 @@ void TForm17::ParamsFormulaire(const Courriers::ReglagesEnveloppe& reglages)
     m_reglages = reglages;
     const Courriers::GeometrieEnveloppe g = Courriers::geometrieEnveloppe(reglages.largeur, reglages.hauteur);
     texte()->setFixedSize(g.zoneTexte.expandedTo(QSize(0, 0)));
+    // La taille minimale de la fenêtre doit suivre la zone avant qu'on la retaille.
+    layout()->activate();
     resize(g.fenetre.expandedTo(QSize(0, 0)));
     m_hautPaysage = g.hautPaysage;
     OrientationCourrier();
@@ -84,10 +107,9 @@ bool TForm17::dessine(QPrinter& imprimante)
     if (!peintre.begin(&imprimante))
         return false;
     const double pointsParMm = imprimante.resolution() / 25.4;
-    // Copie mise en page à la résolution de l'imprimante : les corps gardent leur taille en points
-    // et le retrait de droite ses pixels d'écran.
     const std::unique_ptr<QTextDocument> copie(texte()->document()->clone());
     copie->documentLayout()->setPaintDevice(&imprimante);
+    retraitsALEchelle(*copie, imprimante.resolution() / 96.0);
     copie->setDocumentMargin(0);
     copie->setTextWidth(Courriers::millimetresEtat(m_largeurTexte) * pointsParMm);
     peintre.translate((kMargeMm + Courriers::millimetresEtat(1)) * pointsParMm,
