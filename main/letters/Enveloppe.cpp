@@ -15,7 +15,7 @@ namespace {
 
 const QString kEnvel = QStringLiteral("params/Envel.txt");
 
-// Arrondi d'une valeur donnée en dixièmes, moitiés vers le pair comme le Round d'origine ;
+// Arrondi d'une valeur donnée en dixièmes, les moitiés vers le pair (arrondi bancaire) ;
 // les calculs en dixièmes entiers évitent les écarts de 2,9 ou 3,7 en virgule flottante.
 int arrondiDixiemes(int dixiemes)
 {
@@ -138,7 +138,7 @@ void ComposeEnveloppe(QTextDocument& document, const QString& expediteur, bool a
     gauche.setRightMargin(0);
     QTextBlockFormat droite;
     droite.setAlignment(Qt::AlignRight);
-    // Retrait droit de 20 pixels d'écran, comme le contrôle d'origine le comptait.
+    // Retrait droit de 20 pixels d'écran (96 par pouce), mis à l'échelle à l'impression.
     droite.setRightMargin(20);
 
     document.clear();

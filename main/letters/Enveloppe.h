@@ -53,8 +53,8 @@ struct GeometrieEnveloppe
 };
 GeometrieEnveloppe geometrieEnveloppe(int largeur, int hauteur);
 
-// Les positions de l'état sont en pixels d'un écran à 96 points par pouce (environ 3,78 par
-// millimètre), comme le générateur d'états d'origine les comptait.
+// Les positions de l'état se comptent en pixels d'un écran à 96 points par pouce (environ 3,78
+// par millimètre) : unités × 25,4 / 96.
 double millimetresEtat(double unites);
 
 // Compose le texte de l'enveloppe : les cinq premières lignes de `expediteur` quand
