@@ -80,6 +80,14 @@ QString echecLecture(const QString& chemin)
     return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.").arg(chemin, raison);
 }
 
+// Impression du texte seul, avec un titre de document vide.
+bool imprimeTexte(QTextDocument& document, QPrinter& imprimante)
+{
+    imprimante.setDocName(QString());
+    document.print(&imprimante);
+    return imprimante.printerState() != QPrinter::Error;
+}
+
 bool ecritRtf(const QString& chemin, const QTextDocument& document)
 {
     QSaveFile f(chemin);
@@ -216,6 +224,8 @@ EditeurTexte::EditeurTexte(Genre genre, QWidget* parent)
                   QStringLiteral("Enregistrer sous"), false, &EditeurTexte::EnregistrerClick));
     ajoute(bouton(QStringLiteral("Imprimer"), QStringLiteral("Imprimer"), QStringLiteral("Imprimer"), false,
                   &EditeurTexte::ImprimerClick));
+    ajoute(bouton(QStringLiteral("EnregistrerPdf"), QStringLiteral("Enregistrer en PDF"),
+                  QStringLiteral("Enregistrer en PDF"), false, &EditeurTexte::EnregistrerPdfClick));
     barre->addSeparator();
     ajoute(bouton(QStringLiteral("Couper"), QStringLiteral("Couper"), QStringLiteral("Couper"), false,
                   &EditeurTexte::CouperClick));
@@ -309,12 +319,8 @@ EditeurTexte::EditeurTexte(Genre genre, QWidget* parent)
         QPrintDialog dialogue(imprimante(), this);
         dialogue.exec(); // la réponse n'est pas utilisée
         QPrinter* imprimante = this->imprimante();
-        imprimante->setDocName(QString());
-        if (imprimante->isValid()) {
-            document.print(imprimante);
-            if (imprimante->printerState() != QPrinter::Error)
-                return true;
-        }
+        if (imprimante->isValid() && imprimeTexte(document, *imprimante))
+            return true;
         dialogues().erreur(QStringLiteral("L'impression a échoué."));
         return false;
     };
@@ -353,6 +359,7 @@ void EditeurTexte::setDialogueEnregistrement(const QString& dossier, const QStri
 {
     m_dossierDialogue = dossier;
     m_nomDialogue = nomPropose;
+    m_nomPropose = nomPropose;
 }
 
 void EditeurTexte::setPoliceInitiale(const QString& taille, const QString& nom)
@@ -463,6 +470,24 @@ bool EditeurTexte::enregistreFichier(const QString& chemin)
     return false;
 }
 
+bool EditeurTexte::dessine(QPrinter& imprimante)
+{
+    return imprimeTexte(*m_texte->document(), imprimante);
+}
+
+bool EditeurTexte::enregistrePdf(const QString& chemin)
+{
+    // La sortie PDF de Qt ne dit pas qu'elle n'a pu créer son fichier : on l'essaie d'abord.
+    if (QFile essai(chemin); !essai.open(QIODevice::WriteOnly))
+        return false;
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(chemin);
+    // Même page que l'imprimante : le PDF est ce que l'impression donnerait.
+    pdf.setPageLayout(imprimante()->pageLayout());
+    return dessine(pdf);
+}
+
 bool EditeurTexte::enregistreSous(const QString& filtre)
 {
     const QString chemin = dialogues().fichierAEnregistrer(
@@ -517,6 +542,25 @@ void EditeurTexte::ImprimerClick()
     if (imprime())
         m_imprimeOuEnregistre = true;
     close();
+}
+
+void EditeurTexte::EnregistrerPdfClick()
+{
+    statut(QStringLiteral("Enregistrer en PDF"));
+    QString nom = m_nomPropose;
+    if (nom.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
+        nom = nom.chopped(4) + QStringLiteral(".pdf");
+    const QString chemin =
+        dialogues().fichierAEnregistrer(QStringLiteral("Enregistrer en PDF"), m_dossierDialogue, nom,
+                                        QStringLiteral("Fichier PDF|*.pdf"), QStringLiteral(".pdf"));
+    if (chemin.isEmpty())
+        return;
+    if (!enregistrePdf(chemin)) {
+        dialogues().erreur(echecEcriture(chemin));
+        return;
+    }
+    if (m_genre == Genre::Courrier)
+        m_imprimeOuEnregistre = true;
 }
 
 void EditeurTexte::CouperClick()

@@ -53,7 +53,8 @@ public:
 
     // Nom de fichier écrit par "Enregistrer" sans rien demander.
     const QString& nomFichier() const { return m_nomFichier; }
-    // Dialogue d'enregistrement : dossier initial et nom proposé dans ce dossier.
+    // Dialogue d'enregistrement : dossier initial et nom proposé dans ce dossier ; "Enregistrer en
+    // PDF" propose ce même nom, en ".pdf".
     void setDialogueEnregistrement(const QString& dossier, const QString& nomPropose);
     const QString& nomDialogue() const { return m_nomDialogue; }
 
@@ -71,9 +72,11 @@ public:
     bool chargeFichier(const QString& chemin);
     // Écrit le texte ; en cas d'échec un message le dit.
     bool enregistreFichier(const QString& chemin);
+    // Écrit en PDF ce que l'impression donnerait ; faux quand le fichier n'a pu être écrit.
+    bool enregistrePdf(const QString& chemin);
 
 signals:
-    // Bouton d'impression de l'enveloppe : l'impression de l'état revient à l'appelant.
+    // Bouton d'impression de l'enveloppe : TForm17 y répond en imprimant son état.
     void impressionEnveloppeDemandee();
 
 public slots:
@@ -82,6 +85,8 @@ public slots:
     void OuvrirClick();
     void EnregistrerClick();
     void ImprimerClick();
+    // Dialogue d'enregistrement en PDF ; le courrier écrit est marqué comme imprimé.
+    void EnregistrerPdfClick();
     void CouperClick();
     void CopierClick();
     void CollerClick();
@@ -120,6 +125,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Dessin de ce qui s'imprime, sur papier comme en PDF : le texte pour le courrier.
+    virtual bool dessine(QPrinter& imprimante);
+    QPrinter* imprimante();
 
 private:
     static QStringList GetFontNames();
@@ -132,7 +140,6 @@ private:
     void ouvre(const QString& filtre);
     bool enregistreSous(const QString& filtre);
     bool imprime();
-    QPrinter* imprimante();
     void FormClose();
 
     Genre m_genre;
@@ -150,6 +157,7 @@ private:
     QString m_nomFichier;
     QString m_dossierDialogue;
     QString m_nomDialogue;
+    QString m_nomPropose;
     QString m_tailleInitiale;
     QString m_policeInitiale;
     bool m_imprimeOuEnregistre = false;

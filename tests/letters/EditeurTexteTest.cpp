@@ -1,3 +1,4 @@
+#include "PdfDeTest.h"
 #include "main/letters/Rtf.h"
 #include "main/letters/TForm17.h"
 #include "main/letters/TForm5.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -214,18 +216,69 @@ TEST(EditeurTexte, ImprimerDepuisLaBarreMarqueEtFerme)
     EXPECT_FALSE(editeur.imprimeOuEnregistre());
 }
 
+// Le PDF est ce que l'impression donnerait ; il marque la lettre comme une impression.
+TEST(EditeurTexte, EnregistrerEnPdfEcritLeTexteEtMarqueLaLettre)
+{
+    TestAppFolder folder;
+    DialoguesScript script;
+    TForm5 editeur;
+    editeur.setDialogueEnregistrement(folder.path(QStringLiteral("courriers")),
+                                      QStringLiteral("Café moulu DJ .rtf"));
+    editeur.texte()->setPlainText(QStringLiteral("Madame, Monsieur,\nVeuillez me rembourser."));
+    editeur.show();
+
+    // Renoncer n'écrit rien ; un dossier absent le dit, sans marque.
+    script.choisit(QString());
+    bouton(editeur, "EnregistrerPdf")->click();
+    const QString ailleurs = folder.path(QStringLiteral("absent/lettre.pdf"));
+    script.choisit(ailleurs);
+    bouton(editeur, "EnregistrerPdf")->click();
+    ASSERT_EQ(script.appels().size(), 3);
+    EXPECT_EQ(script.appels().at(2).genre, DialoguesScript::Genre::Erreur);
+    EXPECT_TRUE(script.appels().at(2).texte.contains(ailleurs));
+    EXPECT_FALSE(editeur.imprimeOuEnregistre());
+
+    const QString pdf = folder.path(QStringLiteral("courriers/Café moulu DJ .pdf"));
+    script.choisit(pdf);
+    bouton(editeur, "EnregistrerPdf")->click();
+    ASSERT_EQ(script.appels().size(), 4);
+    const DialoguesScript::Appel& appel = script.appels().at(3);
+    EXPECT_EQ(appel.titre, QStringLiteral("Enregistrer en PDF"));
+    EXPECT_EQ(appel.dossier, folder.path(QStringLiteral("courriers")));
+    EXPECT_EQ(appel.nomPropose, QStringLiteral("Café moulu DJ .pdf"));
+    EXPECT_EQ(appel.filtre, QStringLiteral("Fichier PDF|*.pdf"));
+    EXPECT_EQ(appel.extension, QStringLiteral(".pdf"));
+    EXPECT_TRUE(contenu(pdf).startsWith("%PDF"));
+    // Avec le numéro de page que l'impression du texte ajoute en pied.
+    EXPECT_EQ(lignesPdf(pdf), (QStringList{QStringLiteral("Madame, Monsieur,"),
+                                           QStringLiteral("Veuillez me rembourser."), QStringLiteral("1")}));
+    EXPECT_TRUE(editeur.imprimeOuEnregistre());
+    EXPECT_TRUE(editeur.isVisible());
+}
+
 TEST(EditeurTexte, EnveloppeSansQuestionNiActionDeMenu)
 {
+    TestAppFolder folder;
     DialoguesScript script;
     TForm17 enveloppe;
     EXPECT_EQ(enveloppe.windowTitle(), QStringLiteral("Editeur d'enveloppe"));
     int demandes = 0;
     QObject::connect(&enveloppe, &EditeurTexte::impressionEnveloppeDemandee, [&demandes] { ++demandes; });
+    // Le bouton d'impression imprime l'état de l'enveloppe, ici dans un PDF.
+    const QString pdf = folder.path(QStringLiteral("enveloppe.pdf"));
+    QPrinter sortie(QPrinter::HighResolution);
+    sortie.setOutputFormat(QPrinter::PdfFormat);
+    sortie.setOutputFileName(pdf);
+    enveloppe.setImprimanteEtat(&sortie);
+    enveloppe.texte()->setPlainText(QStringLiteral("Adresse"));
     enveloppe.show();
     declenche(enveloppe, QStringLiteral("&Quitter"));
+    declenche(enveloppe, QStringLiteral("&Imprimer"));
     EXPECT_TRUE(enveloppe.isVisible());
+    EXPECT_FALSE(QFile::exists(pdf));
     bouton(enveloppe, "Imprimer")->click();
     EXPECT_EQ(demandes, 1);
+    EXPECT_EQ(lignesPdf(pdf), QStringList{QStringLiteral("Adresse")});
     enveloppe.close();
     EXPECT_FALSE(enveloppe.isVisible());
     EXPECT_TRUE(script.appels().isEmpty());
