@@ -36,7 +36,8 @@ public:
             for (int i = 1; i <= kComptes; ++i) {
                 comptes.append();
                 comptes.setValue(QStringLiteral("Numero"), i);
-                comptes.setValue(QStringLiteral("Nom"), QStringLiteral("COMPTE%1 Prénom").arg(i, 2, 10, QLatin1Char('0')));
+                comptes.setValue(QStringLiteral("Nom"),
+                                 QStringLiteral("COMPTE%1 Prénom").arg(i, 2, 10, QLatin1Char('0')));
                 comptes.setValue(QStringLiteral("Mr"), QStringLiteral("MME"));
                 comptes.setValue(QStringLiteral("Initiales"), QStringLiteral("C%1").arg(i));
                 comptes.setValue(QStringLiteral("Adresse1"), QStringLiteral("%1 rue des Lilas").arg(i));
@@ -44,7 +45,8 @@ public:
                 comptes.setValue(QStringLiteral("Banque"), QStringLiteral("Banque du Nord"));
                 comptes.setValue(QStringLiteral("Etablissement"), QStringLiteral("30004"));
                 comptes.setValue(QStringLiteral("Guichet"), QStringLiteral("00123"));
-                comptes.setValue(QStringLiteral("NumeroCompte"), QStringLiteral("123456789%1").arg(i, 2, 10, QLatin1Char('0')));
+                comptes.setValue(QStringLiteral("NumeroCompte"),
+                                 QStringLiteral("123456789%1").arg(i, 2, 10, QLatin1Char('0')));
                 comptes.setValue(QStringLiteral("Cle"), QStringLiteral("76"));
                 comptes.post();
             }
@@ -66,7 +68,8 @@ public:
     }
     void cliqueCompte(int ligne) const
     {
-        QTest::mouseClick(comptes->viewport(), Qt::LeftButton, {}, comptes->visualItemRect(comptes->item(ligne)).center());
+        QTest::mouseClick(comptes->viewport(), Qt::LeftButton, {},
+                          comptes->visualItemRect(comptes->item(ligne)).center());
         QCoreApplication::processEvents();
     }
     QString bloc(const char* nom) const { return controle<QPlainTextEdit>(nom)->toPlainText(); }
@@ -103,7 +106,8 @@ void CourriersChoisirOffre(benchmark::State& state)
         state,
         [&] {
             inst.cliqueOffre((i++ * 7919) % 1000);
-            remplis = remplis && inst.bloc("MemoPrix").startsWith(QStringLiteral("Montant du remboursement : ")) &&
+            remplis = remplis &&
+                      inst.bloc("MemoPrix").startsWith(QStringLiteral("Montant du remboursement : ")) &&
                       inst.comptes->count() == kComptes;
         },
         [&] {
@@ -129,9 +133,12 @@ void CourriersChoisirCompte(benchmark::State& state)
         [&] {
             const int ligne = i++ % kComptes;
             inst.cliqueCompte(ligne);
-            remplis = remplis && inst.bloc("MemoAdresse").contains(QStringLiteral("%1 rue des Lilas").arg(ligne + 1));
+            remplis = remplis &&
+                      inst.bloc("MemoAdresse").contains(QStringLiteral("%1 rue des Lilas").arg(ligne + 1));
         },
-        [&] { comptes.lit(QStringLiteral("SELECT * FROM donnees WHERE Numero = ?1"), {p++ % kComptes + 1}); });
+        [&] {
+            comptes.lit(QStringLiteral("SELECT * FROM donnees WHERE Numero = ?1"), {p++ % kComptes + 1});
+        });
     if (!remplis)
         state.SkipWithError("blocs du compte non remplis");
 }

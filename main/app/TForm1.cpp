@@ -11,6 +11,7 @@
 #include "main/capture/TForm19.h"
 #include "main/letters/OngletCourriers.h"
 #include "main/letters/PanneauTimbre.h"
+#include "main/letters/TForm17.h"
 #include "main/letters/TForm5.h"
 #include "main/letters/TFormGMI.h"
 #include "main/sheets/ListeFichesWeb.h"
@@ -163,6 +164,7 @@ void TForm1::lieFenetres(FenetresSecondaires& fenetres)
     fenetres.FicheProduit->lie(DataSourceProduits);
     m_ongletCourriers->setFicheProduit(fenetres.FicheProduit);
     m_ongletCourriers->lieEditeur(fenetres.Form5);
+    m_ongletCourriers->lieEnveloppe(fenetres.Form17);
     m_ongletCourriers->lieGMI(fenetres.FormGMI);
     m_ongletComptes->lieFenetres(fenetres.Form3, fenetres.Form14, fenetres.Form15);
     m_pageMaintenance->lieGMI(fenetres.FormGMI);

@@ -6,7 +6,9 @@
 #include "main/letters/CompositionCourrier.h"
 #include "main/letters/EditeurTexte.h"
 #include "main/letters/GenerateurMotifs.h"
+#include "main/letters/PanneauEnveloppe.h"
 #include "main/letters/ReglagesCourrier.h"
+#include "main/letters/TForm17.h"
 #include "main/letters/TFormGMI.h"
 #include "main/refunds/NomRembours.h"
 #include "main/sheets/FicheCourante.h"
@@ -136,6 +138,11 @@ OngletCourriers::OngletCourriers(Catalogue::CatalogueTables& tables, DataSource&
             [this] { gardeAvecMessage([this] { BitBtn20Click(); }); });
     connect(ui->RbButton7, &QPushButton::clicked, this, &OngletCourriers::RbButton7Click);
     connect(ui->RbButton8, &QPushButton::clicked, this, &OngletCourriers::RbButton8Click);
+    m_panneauEnveloppe = new PanneauEnveloppe(m_tables.cheminKalvo(), ui->EmplacementEnveloppe);
+    connect(ui->RbButton4, &QPushButton::clicked, this,
+            [this] { gardeAvecMessage([this] { RbButton4Click(); }); });
+    connect(ui->BitBtn23, &QPushButton::clicked, this,
+            [this] { gardeAvecMessage([this] { BitBtn23Click(); }); });
     connect(ui->BoutonGMi, &QPushButton::clicked, this,
             [this] { gardeAvecMessage([this] { BoutonGMiClick(); }); });
     connect(ui->CheckBox6, &QCheckBox::toggled, this, [this] {
@@ -224,6 +231,7 @@ void OngletCourriers::TabSheet6Show()
     } else {
         garde([&] { RemplisListeComptes(); });
         ouvre(m_tables.TableRembours3);
+        garde([&] { m_panneauEnveloppe->ChargeParametresEnveloppe(); });
         garde([&] { ChargeParametresCourrier(); });
         garde([&] { majMemoAdresse(); });
         garde([&] {
@@ -650,6 +658,35 @@ void OngletCourriers::imprimeDirectement(EditeurTexte& editeur)
     if (!m_compteOccasionnel && champFiche(QStringLiteral("Piece1")).isEmpty())
         dialogues().information(kAttention, QStringLiteral("Enregistrement impossible !"));
     editeur.Quitter1Click();
+}
+
+// ------------------------------------------------------------------ enveloppe
+
+bool OngletCourriers::composeEnveloppe()
+{
+    if (!m_enveloppe)
+        return false;
+    m_panneauEnveloppe->ChargeParametresEnveloppe();
+    const Courriers::ReglagesEnveloppe& reglages = m_panneauEnveloppe->reglages();
+    m_enveloppe->ParamsFormulaire(reglages);
+    m_enveloppe->MajRichEdit2(ui->MemoExpediteur->toPlainText(), ui->CheckBox1->isChecked(),
+                              ui->MemoAdresseOffre->toPlainText(), reglages);
+    m_enveloppe->OrientationCourrier();
+    // Le nom proposé pour un PDF de l'enveloppe est celui de la lettre.
+    SauveCourrier(*m_enveloppe);
+    return true;
+}
+
+void OngletCourriers::RbButton4Click()
+{
+    if (composeEnveloppe())
+        m_enveloppe->exec();
+}
+
+void OngletCourriers::BitBtn23Click()
+{
+    if (composeEnveloppe())
+        m_enveloppe->ImprimeEtat();
 }
 
 // ------------------------------------------------------------------ fiche

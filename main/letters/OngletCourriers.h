@@ -20,7 +20,9 @@ class EditeurTexte;
 namespace Fiches {
 class FicheCourante;
 }
+class PanneauEnveloppe;
 class TFicheProduit;
+class TForm17;
 class TFormGMI;
 class QTextDocument;
 class QCheckBox;
@@ -44,6 +46,7 @@ public:
     void setFicheProduit(TFicheProduit* fiche) { m_ficheProduit = fiche; }
     // L'éditeur de courrier (TForm5), créé après la fenêtre principale.
     void lieEditeur(EditeurTexte* editeur) { m_editeur = editeur; }
+    void lieEnveloppe(TForm17* editeur) { m_enveloppe = editeur; }
     // Le générateur de motifs écrit le texte libre de la lettre.
     void lieGMI(TFormGMI* gmi);
     // Impression directe du courrier, sans dialogue ; les tests l'envoient dans un PDF.
@@ -63,6 +66,8 @@ public:
     void RbButton7Click();
     void RbButton8Click();
     void BoutonGMiClick();
+    void RbButton4Click();
+    void BitBtn23Click();
     void BitBtn44Click();
     void BitBtn42Click();
     void BitBtn39Click();
@@ -111,6 +116,8 @@ private:
     void remetTimbre();
     void testesisor();
     void imprimeDirectement(EditeurTexte& editeur);
+    // Réglages enregistrés relus, fenêtre dimensionnée, enveloppe composée et orientée.
+    bool composeEnveloppe();
     bool compteGereChoisi(bool depuisListeSimple);
     QString champFiche(const QString& champ) const;
 
@@ -125,6 +132,8 @@ private:
     TFicheProduit* m_ficheProduit = nullptr;
     EditeurTexte* m_editeur = nullptr;
     TFormGMI* m_gmi = nullptr;
+    TForm17* m_enveloppe = nullptr;
+    PanneauEnveloppe* m_panneauEnveloppe = nullptr;
     Impression m_impressionDirecte;
     int m_tagGroupBox40 = 0;
     bool m_offreChoisie = false;

@@ -1,8 +1,10 @@
 #include "main/letters/OngletCourriers.h"
 
+#include "PdfDeTest.h"
 #include "common/Horloge.h"
 #include "main/app/FenetresSecondaires.h"
 #include "main/app/TForm1.h"
+#include "main/letters/TForm17.h"
 #include "main/letters/TForm5.h"
 #include "main/letters/TFormGMI.h"
 #include "support/AjoutEnregistrement.h"
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -378,6 +381,38 @@ TEST_F(OngletCourriersTest, LancerGMISeulementPourUneSOREtDirectementAvecCtrl)
     });
     gmi->click();
     EXPECT_EQ(texte("MemoTexteLibre"), textes.last());
+}
+
+TEST_F(OngletCourriersTest, EnveloppeEditeeOuImprimeeAvecLesBlocsDeLOnglet)
+{
+    choisitOffre(QStringLiteral("Thé vert Lumio"));
+    choisitCompte(QStringLiteral("DUPONT Anne"));
+    c<QCheckBox>("CheckBox1")->setChecked(true);
+    TForm17* enveloppe = fenetres->Form17;
+
+    // « Editer enveloppe » : l'éditeur montré avec l'expéditeur puis l'adresse de l'offre.
+    QString texteMontre;
+    QTimer::singleShot(0, enveloppe, [&] {
+        texteMontre = enveloppe->texte()->toPlainText();
+        enveloppe->reject();
+    });
+    c<QPushButton>("RbButton4")->click();
+    EXPECT_TRUE(texteMontre.startsWith(QStringLiteral("Exp: MME DUPONT Anne\n3 rue des Lilas")));
+    EXPECT_TRUE(texteMontre.contains(QStringLiteral("Offre Thé Lumio\nCEDEX 3021\n13766 Rousset Cedex")));
+
+    // «  Imprimer enveloppe » : sans dialogue, sur l'imprimante de l'état.
+    const QString chemin = folder.path(QStringLiteral("enveloppe.pdf"));
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(chemin);
+    enveloppe->setImprimanteEtat(&pdf);
+    c<QCheckBox>("CheckBox1")->setChecked(false);
+    c<QPushButton>("BitBtn23")->click();
+    enveloppe->setImprimanteEtat(nullptr);
+    const QString imprime = lignesPdf(chemin).join(u'\n');
+    EXPECT_TRUE(imprime.contains(QStringLiteral("13766 Rousset Cedex")));
+    EXPECT_FALSE(imprime.contains(QStringLiteral("DUPONT")));
+    EXPECT_FALSE(enveloppe->isVisible());
 }
 
 } // namespace
