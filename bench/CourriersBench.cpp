@@ -1,13 +1,15 @@
 // Onglet « Courriers » sur 50 000 fiches et 20 comptes, fenêtre principale montrée : choisir une
 // offre, puis un compte, chaque fois jusqu'aux blocs de la lettre remplis ; « Editer courrier »
-// jusqu'à l'éditeur montré ; la lettre imprimée directement dans un PDF. Plancher de chaque
+// jusqu'à l'éditeur montré ; la lettre et l'enveloppe imprimées directement dans un PDF. Plancher de chaque
 // geste : SQLite nu sur les mêmes fichiers (la fiche ou le compte lus par leur clé).
 #include "bench/Durees.h"
 #include "bench/FenetreEnService.h"
 #include "bench/FichesExemple.h"
 #include "main/app/FenetresSecondaires.h"
 #include "main/letters/OngletCourriers.h"
+#include "main/letters/TForm17.h"
 #include "main/letters/TForm5.h"
+#include "main/shell/TableSchemas.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
@@ -30,7 +33,9 @@ class Installation : public FenetreEnService
 public:
     explicit Installation(int taille)
         : FenetreEnService(taille, "TabSheet6", [](const QString& dossier) {
-            Table comptes(dossier + QStringLiteral("/courriers/comptes"));
+            Table comptes(dossier + QStringLiteral("/tables/comptes"));
+            const TableSchema schema = TableSchemas::comptes();
+            comptes.createTable(schema.fields, schema.indexes);
             comptes.open();
             Table::Transaction transaction(comptes);
             for (int i = 1; i <= kComptes; ++i) {
@@ -124,7 +129,7 @@ void CourriersChoisirCompte(benchmark::State& state)
     Installation& inst = installationParTaille<Installation>(int(state.range(0)));
     if (!pret(state, inst))
         return;
-    SqliteBrut comptes(inst.dossier() + QStringLiteral("/courriers/comptes.db"));
+    SqliteBrut comptes(inst.dossier() + QStringLiteral("/tables/comptes.db"));
     int i = 0;
     int p = 0;
     bool remplis = true;
@@ -190,12 +195,37 @@ void CourriersLettreEnPdf(benchmark::State& state)
         QFile::remove(pdf);
         bouton->setFocus();
         QTest::keyPress(bouton, Qt::Key_Control);
-        state.SetIterationTime(chronometre([&] { bouton->click(); }));
+        state.SetIterationTime(chronometre([&] { bouton->click(); }) / 1e3);
         ecrit = ecrit && QFile(pdf).size() > 1000;
     }
     if (!ecrit)
         state.SkipWithError("PDF non écrit");
 }
 BENCHMARK(CourriersLettreEnPdf)->Arg(kFiches)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// «  Imprimer enveloppe » : l'enveloppe composée et son état imprimé dans un PDF.
+void CourriersEnveloppeEnPdf(benchmark::State& state)
+{
+    Installation& inst = installationParTaille<Installation>(int(state.range(0)));
+    if (!pret(state, inst))
+        return;
+    inst.cliqueCompte(0);
+    const QString pdf = inst.dossier() + QStringLiteral("/enveloppe.pdf");
+    QPrinter sortie(QPrinter::HighResolution);
+    sortie.setOutputFormat(QPrinter::PdfFormat);
+    sortie.setOutputFileName(pdf);
+    inst.fenetres->Form17->setImprimanteEtat(&sortie);
+    auto* bouton = inst.controle<QPushButton>("BitBtn23");
+    bool ecrit = true;
+    for (auto _ : state) {
+        QFile::remove(pdf);
+        state.SetIterationTime(chronometre([&] { bouton->click(); }) / 1e3);
+        ecrit = ecrit && QFile(pdf).size() > 1000;
+    }
+    inst.fenetres->Form17->setImprimanteEtat(nullptr);
+    if (!ecrit)
+        state.SkipWithError("PDF non écrit");
+}
+BENCHMARK(CourriersEnveloppeEnPdf)->Arg(kFiches)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
