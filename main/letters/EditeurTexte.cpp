@@ -559,8 +559,10 @@ void EditeurTexte::EnregistrerPdfClick()
         dialogues().erreur(echecEcriture(chemin));
         return;
     }
-    if (m_genre == Genre::Courrier)
+    if (m_genre == Genre::Courrier) {
         m_imprimeOuEnregistre = true;
+        m_fichierEcrit = chemin;
+    }
 }
 
 void EditeurTexte::CouperClick()
@@ -819,8 +821,10 @@ void EditeurTexte::FormClose()
     const bool ecrit = (!m_nomDialogue.isEmpty() &&
                         ecritRtf(QDir(m_dossierDialogue).filePath(m_nomDialogue), *m_texte->document())) ||
                        enregistreSous(QStringLiteral("Fichiers RTF|*.rtf"));
-    if (ecrit)
+    if (ecrit) {
         m_imprimeOuEnregistre = true;
+        m_fichierEcrit = QDir(m_dossierDialogue).filePath(m_nomDialogue);
+    }
 }
 
 void EditeurTexte::reject()

@@ -64,7 +64,14 @@ public:
     // Marque « imprimé ou enregistré » (courrier seulement), posée par une impression ou un
     // enregistrement réussis.
     bool imprimeOuEnregistre() const { return m_imprimeOuEnregistre; }
-    void effaceMarque() { m_imprimeOuEnregistre = false; }
+    // Le fichier (RTF ou PDF) que l'enregistrement qui a posé la marque a écrit ; vide après une
+    // simple impression.
+    const QString& fichierEcrit() const { return m_fichierEcrit; }
+    void effaceMarque()
+    {
+        m_imprimeOuEnregistre = false;
+        m_fichierEcrit.clear();
+    }
 
     void setImpression(Impression impression) { m_impression = std::move(impression); }
 
@@ -161,6 +168,7 @@ private:
     QString m_tailleInitiale;
     QString m_policeInitiale;
     bool m_imprimeOuEnregistre = false;
+    QString m_fichierEcrit;
     Impression m_impression;
     std::unique_ptr<QPrinter> m_imprimante;
 };

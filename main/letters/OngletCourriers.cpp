@@ -10,11 +10,11 @@
 #include "main/letters/ReglagesCourrier.h"
 #include "main/letters/TForm17.h"
 #include "main/letters/TFormGMI.h"
+#include "main/refunds/EnregistrementRembours.h"
 #include "main/refunds/NomRembours.h"
 #include "main/sheets/FicheCourante.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/sheets/TFicheProduit.h"
-#include "main/shell/BientotDisponible.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
 #include "main/shell/GardeAvecMessage.h"
@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
@@ -137,6 +138,8 @@ OngletCourriers::OngletCourriers(Catalogue::CatalogueTables& tables, DataSource&
     connect(ui->BitBtn20, &QPushButton::clicked, this,
             [this] { gardeAvecMessage([this] { BitBtn20Click(); }); });
     connect(ui->RbButton7, &QPushButton::clicked, this, &OngletCourriers::RbButton7Click);
+    connect(ui->BitBtn31, &QPushButton::clicked, this,
+            [this] { gardeAvecMessage([this] { BitBtn31Click(); }); });
     connect(ui->RbButton8, &QPushButton::clicked, this, &OngletCourriers::RbButton8Click);
     m_panneauEnveloppe = new PanneauEnveloppe(m_tables.cheminKalvo(), ui->EmplacementEnveloppe);
     connect(ui->RbButton4, &QPushButton::clicked, this,
@@ -165,7 +168,6 @@ OngletCourriers::OngletCourriers(Catalogue::CatalogueTables& tables, DataSource&
     ui->ImageImprimante->hide();
     ui->DBLookupListBox7->hide();
     ui->DBEdit41->hide();
-    bientotDisponible(ui->BitBtn31);
     ui->BoutonGMi->setEnabled(false);
     activeActions(false);
     for (QWidget* controle : {static_cast<QWidget*>(ui->DBEdit37), static_cast<QWidget*>(ui->DBEdit36),
@@ -336,7 +338,7 @@ void OngletCourriers::remetTimbre()
 
 void OngletCourriers::activeActions(bool actif)
 {
-    for (QPushButton* bouton : {ui->BitBtn20, ui->BitBtn23, ui->RbButton4})
+    for (QPushButton* bouton : {ui->BitBtn20, ui->BitBtn31, ui->BitBtn23, ui->RbButton4})
         bouton->setEnabled(actif);
 }
 
@@ -365,6 +367,13 @@ void OngletCourriers::RemplisListeComptes()
     if (!comptes.isOpen())
         return;
     const QString produit = champFiche(QStringLiteral("NomProduit"));
+    // Le parcours rend ensuite le compte qui était choisi : la demande suivante est la sienne, pas
+    // celle du dernier compte de la table.
+    const int courant = comptes.recNo();
+    const auto retour = qScopeGuard([&] {
+        if (courant >= 0)
+            garde([&] { comptes.moveTo(courant); });
+    });
     QStringList entrees;
     for (comptes.first(); !comptes.eof(); comptes.next()) {
         const QString nom = champ(comptes, "Nom");
@@ -637,8 +646,8 @@ void OngletCourriers::BitBtn20Click()
     SauveCourrier(editeur);
     editeur.effaceMarque();
     editeur.exec();
-    // La demande de remboursement s'enregistrera ici, une fois la lettre imprimée ou enregistrée,
-    // quand la gestion des remboursements sera là.
+    if (editeur.imprimeOuEnregistre() && !m_compteOccasionnel)
+        EcrireTableRembours(editeur.fichierEcrit());
     editeur.effaceMarque();
 }
 
@@ -653,11 +662,67 @@ void OngletCourriers::imprimeDirectement(EditeurTexte& editeur)
                               QStringLiteral("Voulez-vous enregistrer le courrier?")))
         return;
     SauveCourrier(editeur);
-    editeur.enregistreFichier(
-        QDir(m_tables.cheminKalvo() + QStringLiteral("/courriers")).filePath(editeur.nomDialogue()));
-    if (!m_compteOccasionnel && champFiche(QStringLiteral("Piece1")).isEmpty())
-        dialogues().information(kAttention, QStringLiteral("Enregistrement impossible !"));
+    const QString fichier =
+        QDir(m_tables.cheminKalvo() + QStringLiteral("/courriers")).filePath(editeur.nomDialogue());
+    const bool ecrit = editeur.enregistreFichier(fichier);
+    if (!m_compteOccasionnel) {
+        if (champFiche(QStringLiteral("Piece1")).isEmpty())
+            dialogues().information(kAttention, QStringLiteral("Enregistrement impossible !"));
+        else
+            EcrireTableRembours(ecrit ? fichier : QString());
+    }
     editeur.Quitter1Click();
+}
+
+// ------------------------------------------------------------------ demandes de remboursement
+
+void OngletCourriers::BitBtn31Click()
+{
+    if (m_compteOccasionnel) {
+        dialogues().information(kAttention,
+                                QStringLiteral("Pas d'enregistrement pour les comptes occasionnels !"));
+        return;
+    }
+    RafraichitCourrier();
+    double prix = 0;
+    garde([&] { prix = m_tables.TableProduits.value(QStringLiteral("PrixEuro")).toDouble(); });
+    if (prix == 0) {
+        dialogues().information(kAttention,
+                                QStringLiteral("Vous devez renseigner le montant du remboursement prévu !"));
+        return;
+    }
+    if (champFiche(QStringLiteral("Piece1")).isEmpty()) {
+        dialogues().information(kAttention, QStringLiteral("Enregistrement impossible !"));
+        return;
+    }
+    EcrireTableRembours(QString());
+}
+
+void OngletCourriers::EcrireTableRembours(const QString& fichierLettre)
+{
+    if (!m_tables.Memoire.exists())
+        m_tables.CreeTableMemoire();
+    ouvre(m_tables.Memoire);
+    // La lettre se retrouve par son chemin depuis le dossier du programme.
+    QString lettre = fichierLettre;
+    if (!lettre.isEmpty()) {
+        const QString relatif = QDir(m_tables.cheminKalvo()).relativeFilePath(lettre);
+        lettre = relatif.startsWith(QLatin1String("..")) || relatif.size() > 50 ? QFileInfo(lettre).fileName()
+                                                                                : relatif;
+    }
+    const Remboursements::Demande demande =
+        Remboursements::demandeCourante(m_tables, ui->DBEdit36->text(), lettre, Horloge::aujourdhui());
+    if (Remboursements::demandeConnue(
+            m_tables, Remboursements::ComposeNomRembours(demande.nomProduit, demande.initiales))) {
+        QApplication::beep();
+        if (dialogues().question(kAttention,
+                                 QStringLiteral("Ce remboursement existe déjà ! Voulez-vous le remplacer ?")))
+            Remboursements::remplaceDemande(m_tables, demande);
+    } else {
+        Remboursements::ajouteDemande(m_tables, demande);
+    }
+    SupprimeFicheProduit();
+    garde([&] { RemplisListeComptes(); });
 }
 
 // ------------------------------------------------------------------ enveloppe

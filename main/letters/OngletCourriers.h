@@ -66,6 +66,7 @@ public:
     void RbButton7Click();
     void RbButton8Click();
     void BoutonGMiClick();
+    void BitBtn31Click();
     void RbButton4Click();
     void BitBtn23Click();
     void BitBtn44Click();
@@ -116,6 +117,8 @@ private:
     void remetTimbre();
     void testesisor();
     void imprimeDirectement(EditeurTexte& editeur);
+    // La demande de la fiche et du compte courants ; `fichierLettre` : la lettre écrite, s'il y en a une.
+    void EcrireTableRembours(const QString& fichierLettre);
     // Réglages enregistrés relus, fenêtre dimensionnée, enveloppe composée et orientée.
     bool composeEnveloppe();
     bool compteGereChoisi(bool depuisListeSimple);

@@ -49,7 +49,8 @@ protected:
                               {Champs::Adresse1, QStringLiteral("Offre Thé Lumio")},
                               {Champs::Adresse2, QStringLiteral("CEDEX 3021")},
                               {Champs::Adresse3, QStringLiteral("13766 Rousset Cedex")},
-                              {Champs::GencodDefaut, QStringLiteral("3 245 678 901 234")}});
+                              {Champs::GencodDefaut, QStringLiteral("3 245 678 901 234")},
+                              {Champs::Reste, 3}});
         ajouteEnregistrement(f.tables().TableProduits,
                              {{Champs::NomProduit, QStringLiteral("Gel douche Écume")},
                               {Champs::PrixEuro, 3.5},
@@ -272,6 +273,12 @@ TEST_F(OngletCourriersTest, LettreDansLEditeurEtImpressionDirecteEnPdf)
     EXPECT_FALSE(fenetres->Form5->isVisible());
     EXPECT_EQ(script.textes().value(0), QStringLiteral("Voulez-vous enregistrer le courrier?"));
     EXPECT_TRUE(QFile::exists(folder.path(QStringLiteral("courriers/Thé vert Lumio DX .rtf"))));
+    // La demande est enregistrée avec sa lettre, et la fiche compte une demande de moins.
+    Table& rembours = f.tables().TableRembours3;
+    ASSERT_TRUE(rembours.locate(QStringLiteral("NomRembours"), QStringLiteral("Thé vert Lumio DX")));
+    EXPECT_EQ(rembours.text(QStringLiteral("NomFichierRTF")),
+              QStringLiteral("courriers/Thé vert Lumio DX .rtf"));
+    EXPECT_EQ(f.tables().TableProduits.text(QStringLiteral("Reste")), QStringLiteral("2"));
 
     QProcess texte;
     texte.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -413,6 +420,117 @@ TEST_F(OngletCourriersTest, EnveloppeEditeeOuImprimeeAvecLesBlocsDeLOnglet)
     EXPECT_TRUE(imprime.contains(QStringLiteral("13766 Rousset Cedex")));
     EXPECT_FALSE(imprime.contains(QStringLiteral("DUPONT")));
     EXPECT_FALSE(enveloppe->isVisible());
+}
+
+// «  Enregistrer remboursement » : ses refus, une demande nouvelle puis la même remplacée ou
+// gardée, et la fiche décomptée.
+TEST_F(OngletCourriersTest, EnregistrerUneDemandeSansLettre)
+{
+    Table& fiches = f.tables().TableProduits;
+    Table& rembours = f.tables().TableRembours3;
+    auto* bouton = c<QPushButton>("BitBtn31");
+    const auto demandes = [&] {
+        Table t(rembours.filePath());
+        t.open();
+        QStringList noms;
+        for (t.first(); !t.eof(); t.next())
+            noms << t.text(QStringLiteral("NomRembours")) + u'|' + t.text(QStringLiteral("Nom")) + u'|' +
+                        t.text(QStringLiteral("TyOffre")) + u'|' + t.text(QStringLiteral("MontantPrevu")) +
+                        u'|' + t.text(QStringLiteral("DateEnvoi")) + u'|' +
+                        t.text(QStringLiteral("Initiales"));
+        return noms;
+    };
+    const auto traces = [&] {
+        Table t(f.tables().Memoire.filePath());
+        t.open();
+        return t.recordCount();
+    };
+
+    // Un compte occasionnel n'enregistre rien.
+    choisitOffre(QStringLiteral("Gel douche Écume"));
+    cliqueLigne(c<QListView>("DBLookupListBox5"), QStringLiteral("LEROY Léa"));
+    EXPECT_TRUE(bouton->isEnabled());
+    bouton->click();
+    EXPECT_EQ(script.textes(), strings({"Pas d'enregistrement pour les comptes occasionnels !"}));
+
+    // Une fiche sans pièce jointe ne s'enregistre pas.
+    choisitCompte(QStringLiteral("DUPONT Anne"));
+    script.oublieAppels();
+    bouton->click();
+    EXPECT_EQ(script.textes(), strings({"Enregistrement impossible !"}));
+    EXPECT_TRUE(demandes().isEmpty());
+
+    // Une demande nouvelle : la fiche sans type devient une SOR, son reste baisse d'un.
+    choisitOffre(QStringLiteral("Thé vert Lumio"));
+    ASSERT_TRUE(fiches.locate(QStringLiteral("NomProduit"), QStringLiteral("Thé vert Lumio")));
+    fiches.edit();
+    fiches.setValue(QStringLiteral("TyOffre"), QString());
+    fiches.post();
+    choisitCompte(QStringLiteral("DUPONT Anne"));
+    script.oublieAppels();
+    bouton->click();
+    EXPECT_TRUE(script.textes().isEmpty());
+    EXPECT_EQ(demandes(), strings({"Thé vert Lumio DX|DUPONT Anne|SOR|12,34|14/12/2026|DX"}));
+    EXPECT_EQ(traces(), 1);
+    EXPECT_EQ(fiches.text(QStringLiteral("TyOffre")), QStringLiteral("SOR"));
+    EXPECT_EQ(fiches.text(QStringLiteral("Reste")), QStringLiteral("2"));
+    // Le compte utilisé passe entre parenthèses.
+    EXPECT_EQ(c<QListWidget>("ListBoxcomptes")->item(0)->text(), QStringLiteral("(DUPONT Anne)"));
+
+    // La même demande : non, rien ne change ; oui, elle est remplacée, la fiche garde son reste.
+    choisitCompte(QStringLiteral("(DUPONT Anne)"));
+    for (const bool remplace : {false, true}) {
+        script.oublieAppels();
+        script.repond(remplace);
+        if (remplace) {
+            c<QLineEdit>("DBEdit36")->setFocus();
+            c<QLineEdit>("DBEdit36")->selectAll();
+            QTest::keyClicks(c<QLineEdit>("DBEdit36"), QStringLiteral("15,50"));
+            QTest::keyClick(c<QLineEdit>("DBEdit36"), Qt::Key_Return);
+        }
+        bouton->click();
+        EXPECT_EQ(script.textes(), strings({"Ce remboursement existe déjà ! Voulez-vous le remplacer ?"}));
+        EXPECT_EQ(demandes(), strings({remplace ? "Thé vert Lumio DX|DUPONT Anne|SOR|15,50|14/12/2026|DX"
+                                                : "Thé vert Lumio DX|DUPONT Anne|SOR|12,34|14/12/2026|DX"}));
+        EXPECT_EQ(traces(), 1);
+        EXPECT_EQ(fiches.text(QStringLiteral("Reste")), QStringLiteral("2"));
+    }
+
+    // Un autre compte : une seconde demande ; au reste épuisé, l'archivage est proposé.
+    fiches.edit();
+    fiches.setValue(QStringLiteral("Reste"), 1);
+    fiches.post();
+    choisitCompte(QStringLiteral("MARTIN Paul"));
+    script.oublieAppels();
+    script.repond(false);
+    bouton->click();
+    EXPECT_EQ(script.textes(),
+              strings({"Reste vide, supprimer la fiche produit après l'impression de l'enveloppe ?"}));
+    EXPECT_EQ(demandes().size(), 2);
+    EXPECT_EQ(fiches.text(QStringLiteral("Reste")), QStringLiteral("0"));
+    EXPECT_TRUE(fiches.locate(QStringLiteral("NomProduit"), QStringLiteral("Thé vert Lumio")));
+}
+
+// La lettre montrée puis enregistrée en la fermant : la demande porte le nom de son fichier ;
+// fermée sans l'enregistrer, rien n'est écrit.
+TEST_F(OngletCourriersTest, LaLettreEnregistreeDepuisLEditeurEnregistreLaDemande)
+{
+    choisitOffre(QStringLiteral("Thé vert Lumio"));
+    choisitCompte(QStringLiteral("MARTIN Paul"));
+    for (const bool enregistre : {false, true}) {
+        QTimer::singleShot(0, fenetres->Form5, [this, enregistre] {
+            script.repond(enregistre);
+            fenetres->Form5->Quitter1Click();
+        });
+        c<QPushButton>("BitBtn20")->click();
+        Table t(f.tables().TableRembours3.filePath());
+        t.open();
+        EXPECT_EQ(t.recordCount(), enregistre ? 1 : 0);
+        if (enregistre) {
+            EXPECT_EQ(t.text(QStringLiteral("NomFichierRTF")),
+                      QStringLiteral("courriers/Thé vert Lumio MX .rtf"));
+        }
+    }
 }
 
 } // namespace
