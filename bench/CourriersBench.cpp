@@ -1,6 +1,7 @@
 // Onglet « Courriers » sur 50 000 fiches et 20 comptes, fenêtre principale montrée : choisir une
 // offre, puis un compte, chaque fois jusqu'aux blocs de la lettre remplis ; « Editer courrier »
-// jusqu'à l'éditeur montré ; la lettre et l'enveloppe imprimées directement dans un PDF. Plancher de chaque
+// jusqu'à l'éditeur montré ; la lettre et l'enveloppe imprimées directement dans un PDF ; une
+// demande enregistrée parmi 20 000. Plancher de chaque
 // geste : SQLite nu sur les mêmes fichiers (la fiche ou le compte lus par leur clé).
 #include "bench/Durees.h"
 #include "bench/FenetreEnService.h"
@@ -11,6 +12,7 @@
 #include "main/letters/TForm5.h"
 #include "main/shell/TableSchemas.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
@@ -27,6 +29,7 @@
 namespace {
 
 constexpr int kComptes = 20;
+constexpr int kDemandes = 20000;
 
 class Installation : public FenetreEnService
 {
@@ -56,6 +59,22 @@ public:
                 comptes.post();
             }
             transaction.commit();
+            Table rembours(dossier + QStringLiteral("/tables/rembours3"));
+            const TableSchema schemaRembours = TableSchemas::rembours3();
+            rembours.createTable(schemaRembours.fields, schemaRembours.indexes);
+            rembours.open();
+            Table::Transaction ecriture(rembours);
+            for (int i = 0; i < kDemandes; ++i) {
+                rembours.append();
+                rembours.setValue(QStringLiteral("NomRembours"),
+                                  QStringLiteral("Demande ancienne %1 C1").arg(i));
+                rembours.setValue(QStringLiteral("NomProduit"), QStringLiteral("Demande ancienne %1").arg(i));
+                rembours.setValue(QStringLiteral("Nom"), QStringLiteral("COMPTE01 Prénom"));
+                rembours.setValue(QStringLiteral("DateEnvoi"), QDate(2025, 1, 1).addDays(i % 700));
+                rembours.setValue(QStringLiteral("MontantPrevu"), 1.5 + i % 40);
+                rembours.post();
+            }
+            ecriture.commit();
         })
     {
         onglet = f->findChild<OngletCourriers*>();
@@ -227,5 +246,31 @@ void CourriersEnveloppeEnPdf(benchmark::State& state)
         state.SkipWithError("PDF non écrit");
 }
 BENCHMARK(CourriersEnveloppeEnPdf)->Arg(kFiches)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// «  Enregistrer remboursement » parmi 20 000 demandes : la demande, sa trace et la fiche
+// écrites. Les noms des fiches modèles se confondent sur leurs 25 premiers caractères : chaque
+// tour prend un autre compte, pour une demande nouvelle, choisi hors de la mesure.
+void CourriersEnregistrerDemande(benchmark::State& state)
+{
+    Installation& inst = installationParTaille<Installation>(int(state.range(0)));
+    if (!pret(state, inst))
+        return;
+    auto* bouton = inst.controle<QPushButton>("BitBtn31");
+    Table& rembours = inst.f->tables().TableRembours3;
+    const int avant = rembours.recordCount();
+    int compte = 0;
+    inst.cliqueOffre(1000);
+    for (auto _ : state) {
+        inst.cliqueCompte(compte++);
+        state.SetIterationTime(chronometre([&] { bouton->click(); }) / 1e3);
+    }
+    if (rembours.recordCount() != avant + int(state.iterations()) || avant < kDemandes)
+        state.SkipWithError("demandes non enregistrées");
+}
+BENCHMARK(CourriersEnregistrerDemande)
+    ->Arg(kFiches)
+    ->Iterations(kComptes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

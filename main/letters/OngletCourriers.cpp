@@ -374,16 +374,12 @@ void OngletCourriers::RemplisListeComptes()
         if (courant >= 0)
             garde([&] { comptes.moveTo(courant); });
     });
+    QStringList demandes;
+    garde([&] { demandes = Remboursements::demandesDuProduit(m_tables.TableRembours3, produit); });
     QStringList entrees;
-    for (comptes.first(); !comptes.eof(); comptes.next()) {
-        const QString nom = champ(comptes, "Nom");
-        QString entree = nom;
-        garde([&] {
-            entree = Remboursements::TesteHistoriqueRembours(m_tables.TableRembours3, produit, nom,
-                                                             champ(comptes, "Initiales"));
-        });
-        entrees << entree;
-    }
+    for (comptes.first(); !comptes.eof(); comptes.next())
+        entrees << Remboursements::TesteHistoriqueRembours(demandes, produit, champ(comptes, "Nom"),
+                                                           champ(comptes, "Initiales"));
     ui->ListBoxcomptes->addItems(entrees);
 }
 

@@ -161,6 +161,9 @@ public:
 
     // Somme d'un champ sur le fichier, avec une condition facultative de la forme des filtres.
     QVariant sum(const QString& field, const QString& condition = {}) const;
+    // Valeurs d'un champ sur le fichier, pour les lignes qui remplissent la condition (de la forme
+    // des filtres, sans égard à la casse si demandé), dans l'ordre du fichier.
+    QVariantList values(const QString& field, const QString& condition, bool caseInsensitive) const;
 
     // Transaction englobant plusieurs post() : tout est validé par commit(), sinon annulé.
     class Transaction

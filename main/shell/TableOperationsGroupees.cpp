@@ -121,3 +121,27 @@ QVariant Table::sum(const QString& field, const QString& condition) const
         QStringLiteral("Somme impossible sur « %1 »").arg(field));
     return result;
 }
+
+QVariantList Table::values(const QString& field, const QString& condition, bool caseInsensitive) const
+{
+    QVariantList result;
+    const_cast<Table*>(this)->withConnection(
+        [&](Connection& c) {
+            const QList<FieldDef> columns = isOpen() ? m_columns : readSchema(c.handle(), filePath()).fields;
+            const auto found = std::find_if(columns.begin(), columns.end(), [&](const FieldDef& f) {
+                return f.name.compare(field, Qt::CaseInsensitive) == 0;
+            });
+            if (found == columns.end())
+                throw EngineError(QStringLiteral("Champ « %1 » introuvable").arg(field));
+            QVariantList params;
+            const QString sql =
+                QStringLiteral("SELECT %1 FROM donnees WHERE ").arg(quoteIdentifier(found->name)) +
+                FilterExpression::toSql(FilterExpression::parse(condition, columns), caseInsensitive, params);
+            Statement st(c.handle(), sql);
+            st.bind(params);
+            while (st.step())
+                result << st.value(0, found->type);
+        },
+        QStringLiteral("Lecture impossible de « %1 »").arg(field));
+    return result;
+}

@@ -1,8 +1,11 @@
 #include "main/letters/CompositionCourrier.h"
 
 #include "main/refunds/NomRembours.h"
+#include "main/shell/Table.h"
+#include "main/shell/TableSchemas.h"
 #include "support/TestText.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,6 +173,46 @@ TEST(NomRembours, NomDeLaDemandeEtParentheses)
               QStringLiteral("ABCDEFGH\\I|J 12345 ZL"));
     EXPECT_EQ(Remboursements::EnleveParentheses(QStringLiteral("(DUPONT (Anne))")),
               QStringLiteral("DUPONT Anne"));
+}
+
+// Les comptes déjà servis pour un produit : la casse ne compte pas, et deux produits dont les 25
+// premiers caractères se confondent partagent leurs demandes, comme leur nom de demande.
+TEST(NomRembours, ComptesDejaServisPourLeProduit)
+{
+    QTemporaryDir dossier;
+    Table rembours(dossier.filePath(QStringLiteral("rembours3")));
+    const TableSchema schema = TableSchemas::rembours3();
+    rembours.createTable(schema.fields, schema.indexes);
+    rembours.open();
+    for (const char* nom : {"THÉ VERT LUMIO AD", "Thé vert Lumio bio AD", "Café moulu Arôme intense  ZL",
+                            "L'eau d'Évian AD"}) {
+        rembours.append();
+        rembours.setValue(QStringLiteral("NomRembours"), QString::fromUtf8(nom));
+        rembours.post();
+    }
+    const struct
+    {
+        const char* produit;
+        const char* initiales;
+        bool servi;
+    } cas[] = {
+        {"Thé vert Lumio", "AD", true},
+        {"thé vert lumio", "ad", true},
+        {"Thé vert Lumio", "ZL", false},
+        {"Thé vert", "AD", false},
+        {"Café moulu Arôme intense 4×250 g", "ZL", true},
+        {"Café moulu Arôme intense 4×500 g", "ZL", true},
+        {"L'eau d'Évian", "AD", true},
+        {"", "AD", false},
+    };
+    for (const auto& c : cas) {
+        const QString produit = QString::fromUtf8(c.produit);
+        const QStringList demandes = Remboursements::demandesDuProduit(rembours, produit);
+        EXPECT_EQ(Remboursements::TesteHistoriqueRembours(demandes, produit, QStringLiteral("DUPONT Anne"),
+                                                          QString::fromUtf8(c.initiales)),
+                  c.servi ? QStringLiteral("(DUPONT Anne)") : QStringLiteral("DUPONT Anne"))
+            << c.produit << " " << c.initiales;
+    }
 }
 
 } // namespace
