@@ -14,6 +14,8 @@
 #include "main/letters/TForm17.h"
 #include "main/letters/TForm5.h"
 #include "main/letters/TFormGMI.h"
+#include "main/refunds/OngletRembours.h"
+#include "main/refunds/TFormRembours.h"
 #include "main/sheets/ListeFichesWeb.h"
 #include "main/sheets/OngletArchives.h"
 #include "main/sheets/OngletProduits.h"
@@ -107,6 +109,7 @@ void TForm1::creeOngletsCaches()
             &OngletProduits::NeutraliseBoutons);
     m_ongletCourriers = new OngletCourriers(m_tables, DataSourceProduits, m_ficheCourante, ui->TabSheet6);
     m_ongletComptes = new OngletComptes(m_tables, ui->TabSheet4);
+    m_ongletRembours = new OngletRembours(m_tables, m_cheminKalvo, ui->TabSheet7);
     m_pagesBanque = new PagesDocumentsBancaires(m_tables, m_cheminKalvo, ui->TabSheet3);
     m_pagesBanque->move(8, 4);
     m_panneauTimbre = new PanneauTimbre(m_cheminKalvo, ui->TabSheet3);
@@ -118,8 +121,9 @@ void TForm1::creeOngletsCaches()
         m_pageMaintenance->afficheReglages();
     if (m_ribDefaut)
         m_pagesBanque->montreRibDefaut(*m_ribDefaut);
-    for (QWidget* page : std::initializer_list<QWidget*>{m_ongletArchives, m_ongletCourriers, m_ongletComptes,
-                                                         m_pagesBanque, m_panneauTimbre, m_pageMaintenance})
+    for (QWidget* page :
+         std::initializer_list<QWidget*>{m_ongletArchives, m_ongletCourriers, m_ongletComptes,
+                                         m_ongletRembours, m_pagesBanque, m_panneauTimbre, m_pageMaintenance})
         page->show();
 }
 
@@ -167,6 +171,7 @@ void TForm1::lieFenetres(FenetresSecondaires& fenetres)
     m_ongletCourriers->lieEnveloppe(fenetres.Form17);
     m_ongletCourriers->lieGMI(fenetres.FormGMI);
     m_ongletComptes->lieFenetres(fenetres.Form3, fenetres.Form14, fenetres.Form15);
+    m_ongletRembours->lieFenetre(fenetres.FormRembours);
     m_pageMaintenance->lieGMI(fenetres.FormGMI);
     fenetres.Form19->lie(m_tables.Tableliens);
     m_ongletWeb->lieForm19(fenetres.Form19);
@@ -372,6 +377,8 @@ void TForm1::PageControl1Change(int index)
             m_ongletCourriers->TabSheet6Show();
             m_ongletCourriers->TabSheet6Enter();
         }
+        if (m_ongletCourant == ui->TabSheet7)
+            m_ongletRembours->TabSheet7Show();
         if (m_ongletCourant == ui->TabSheet3) {
             m_panneauTimbre->AfficheTimbre();
             m_pageMaintenance->TabSheet3Show();

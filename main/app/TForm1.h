@@ -22,6 +22,7 @@ class ListeFichesWeb;
 class OngletCourriers;
 class OngletArchives;
 class OngletProduits;
+class OngletRembours;
 class PanneauVisuelWeb;
 class OngletWeb;
 class OuverturesAnticipees;
@@ -112,6 +113,7 @@ private:
     OngletCourriers* m_ongletCourriers = nullptr;
     PagesDocumentsBancaires* m_pagesBanque = nullptr;
     OngletComptes* m_ongletComptes = nullptr;
+    OngletRembours* m_ongletRembours = nullptr;
     PanneauTimbre* m_panneauTimbre = nullptr;
     PageMaintenance* m_pageMaintenance = nullptr;
     QWidget* m_ongletCourant = nullptr;

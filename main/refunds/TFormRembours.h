@@ -1,9 +1,11 @@
-// Réception d'un remboursement.
+// Réception d'un remboursement : la fenêtre montre la demande courante de rembours3, que la
+// grille de l'onglet « Rembours. » a mise en édition ; on y tape le montant reçu et sa date.
 #pragma once
 
 #include <QDialog>
 #include <memory>
 
+class DataSource;
 namespace Ui {
 class TFormRembours;
 }
@@ -17,6 +19,24 @@ public:
     explicit TFormRembours(QWidget* parent = nullptr);
     ~TFormRembours() override;
 
+    // Lie les boîtes à la table des remboursements.
+    void lie(DataSource& rembours);
+
+    void FormShow();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void FormClose();
+
+signals:
+    // La fenêtre s'est fermée : les totaux sont à refaire.
+    void fermee();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int resultat) override;
+
 private:
     std::unique_ptr<Ui::TFormRembours> ui;
+    DataSource* m_source = nullptr;
 };

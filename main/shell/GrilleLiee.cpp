@@ -31,6 +31,12 @@ GrilleLiee::GrilleLiee(DataSource& source, QTableView* vue, ReglagesGrille regla
     suitLeCourant();
 }
 
+void GrilleLiee::montreColonnes(QList<ColonneGrille> colonnes)
+{
+    m_modele.setColonnes(std::move(colonnes));
+    suitLeCourant();
+}
+
 void GrilleLiee::ligneChoisie(const QModelIndex& courant)
 {
     Table* t = m_source.dataSet();

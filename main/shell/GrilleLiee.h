@@ -34,6 +34,8 @@ public:
     GrilleLiee(DataSource& source, QTableView* vue, ReglagesGrille reglages = {});
 
     void suitLeCourant();
+    // Colonnes montrées et leurs titres ; sans cet appel, tous les champs sous leur nom.
+    void montreColonnes(QList<ColonneGrille> colonnes);
 
 private:
     void ligneChoisie(const QModelIndex& courant);

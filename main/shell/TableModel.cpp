@@ -38,6 +38,20 @@ Table* TableModel::table() const
     return t && t->isOpen() ? t : nullptr;
 }
 
+void TableModel::setColonnes(QList<ColonneGrille> colonnes)
+{
+    beginResetModel();
+    m_colonnesMontrees = std::move(colonnes);
+    endResetModel();
+}
+
+int TableModel::champ(int colonne) const
+{
+    if (m_colonnesMontrees.isEmpty())
+        return colonne;
+    return table()->fieldIndex(m_colonnesMontrees.value(colonne).champ);
+}
+
 // Une table endommagée ne doit ni interrompre le dessin ni ouvrir une boîte par ligne : la
 // ligne illisible reste vide et l'erreur est signalée une fois.
 void TableModel::signaleLecture(const EngineError& erreur) const
@@ -66,7 +80,7 @@ int TableModel::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !table())
         return 0;
-    return table()->fieldCount();
+    return m_colonnesMontrees.isEmpty() ? table()->fieldCount() : int(m_colonnesMontrees.size());
 }
 
 // Valeur lue dans le cache, qui ne garde d'une ligne que les colonnes déjà demandées (une liste
@@ -99,8 +113,15 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     try {
-        const QVariant v = valeur(index.row(), index.column());
-        return role == Qt::EditRole ? v : QVariant(table()->formatValue(index.column(), v));
+        const int colonne = champ(index.column());
+        if (colonne < 0)
+            return {};
+        const QVariant v = valeur(index.row(), colonne);
+        // Un montant se modifie en texte, à la virgule décimale, et la table le lit comme on l'a
+        // tapé : un éditeur de nombre l'arrondirait et attendrait le point.
+        if (role == Qt::EditRole && v.typeId() != QMetaType::Double)
+            return v;
+        return QVariant(table()->formatValue(colonne, v));
     } catch (const EngineError& e) {
         signaleLecture(e);
         return {};
@@ -111,6 +132,8 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || !table())
         return QAbstractTableModel::headerData(section, orientation, role);
+    if (!m_colonnesMontrees.isEmpty())
+        return m_colonnesMontrees.value(section).titre;
     return table()->fieldName(section);
 }
 
@@ -122,7 +145,7 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
         if (m_types.isEmpty())
             for (const FieldDef& champ : t->fields())
                 m_types << champ.type;
-        const FieldType type = m_types.value(index.column());
+        const FieldType type = m_types.value(champ(index.column()), FieldType::Graphic);
         if (type != FieldType::Graphic && type != FieldType::AutoIncrement)
             f |= Qt::ItemIsEditable;
     }
@@ -139,7 +162,7 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
             t->post();
         t->moveTo(index.row());
         t->edit();
-        t->setValue(t->fieldName(index.column()), value);
+        t->setValue(t->fieldName(champ(index.column())), value);
         t->post();
     } catch (const EngineError& e) {
         if (t->isOpen() && t->state() != Table::State::Browse)

@@ -6,6 +6,14 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QList>
+
+// Colonne montrée par une grille : le champ, et le titre de la colonne.
+struct ColonneGrille
+{
+    QString champ;
+    QString titre;
+};
 
 class TableModel : public QAbstractTableModel
 {
@@ -21,6 +29,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Grille modifiable : une valeur saisie dans une case est écrite aussitôt dans la table.
     void setEditable(bool editable) { m_editable = editable; }
+    // Colonnes montrées, dans cet ordre et sous ces titres ; vide : tous les champs sous leur nom.
+    void setColonnes(QList<ColonneGrille> colonnes);
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
@@ -30,9 +40,11 @@ private:
     QVariant valeur(int row, int column) const;
     void signaleLecture(const EngineError& erreur) const;
     Table* table() const;
+    int champ(int colonne) const; // colonne de la table montrée dans la colonne `colonne`
 
     DataSource& m_source;
     bool m_editable = false;
+    QList<ColonneGrille> m_colonnesMontrees;
     mutable QList<FieldType> m_types;         // types des champs, relus après chaque changement de lignes
     mutable QList<int> m_colonnes;            // colonnes demandées, dans l'ordre des lignes du cache
     mutable QHash<int, QVariantList> m_cache; // lignes déjà lues depuis le dernier changement

@@ -108,7 +108,12 @@ QVariant Table::sum(const QString& field, const QString& condition) const
             if (found == columns.end())
                 throw EngineError(QStringLiteral("Champ « %1 » introuvable").arg(field));
             QVariantList params;
-            QString sql = QStringLiteral("SELECT sum(%1) FROM donnees").arg(quoteIdentifier(found->name));
+            // Un montant se somme en centimes entiers : la somme des doubles dériverait du centime.
+            const bool montant = found->type == FieldType::Currency;
+            const QString somme =
+                montant ? QStringLiteral("sum(CAST(round(%1 * 100) AS INTEGER))") : QStringLiteral("sum(%1)");
+            QString sql = QStringLiteral("SELECT ") + somme.arg(quoteIdentifier(found->name)) +
+                          QStringLiteral(" FROM donnees");
             if (!condition.trimmed().isEmpty())
                 sql += QStringLiteral(" WHERE ") +
                        FilterExpression::toSql(FilterExpression::parse(condition, columns),
@@ -116,7 +121,7 @@ QVariant Table::sum(const QString& field, const QString& condition) const
             Statement st(c.handle(), sql);
             st.bind(params);
             if (st.step() && !st.isNull(0))
-                result = st.real(0);
+                result = montant ? double(st.integer(0)) / 100 : st.real(0);
         },
         QStringLiteral("Somme impossible sur « %1 »").arg(field));
     return result;

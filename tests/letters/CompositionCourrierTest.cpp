@@ -184,8 +184,8 @@ TEST(NomRembours, ComptesDejaServisPourLeProduit)
     const TableSchema schema = TableSchemas::rembours3();
     rembours.createTable(schema.fields, schema.indexes);
     rembours.open();
-    for (const char* nom : {"THÉ VERT LUMIO AD", "Thé vert Lumio bio AD", "Café moulu Arôme intense  ZL",
-                            "L'eau d'Évian AD"}) {
+    for (const char* nom :
+         {"THÉ VERT LUMIO AD", "Thé vert Lumio bio AD", "Café moulu Arôme intense  ZL", "L'eau d'Évian AD"}) {
         rembours.append();
         rembours.setValue(QStringLiteral("NomRembours"), QString::fromUtf8(nom));
         rembours.post();

@@ -1,0 +1,69 @@
+// Onglet « Rembours. » : la grille des demandes de remboursement, les critères qui la filtrent,
+// ses six ordres, la saisie dans la grille, les deux totaux et leur graphique, les relances.
+#pragma once
+
+#include "main/shell/DataSource.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace Catalogue {
+class CatalogueTables;
+}
+class GraphiqueRembours;
+class QAction;
+class QModelIndex;
+class TFormRembours;
+namespace Ui {
+class OngletRembours;
+}
+
+class OngletRembours : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OngletRembours)
+
+public:
+    OngletRembours(Catalogue::CatalogueTables& tables, QString cheminKalvo, QWidget* parent = nullptr);
+    ~OngletRembours() override;
+
+    // La fenêtre de réception d'un remboursement (créée avec la fenêtre principale).
+    void lieFenetre(TFormRembours* FormRembours);
+
+    void TabSheet7Show();
+    void FiltrerRemboursements();
+    void MiseAJourTotaux();
+    void TailleGraphique();
+
+    void BitBtn32Click();
+    void DBGrid1CellClick(const QModelIndex& index);
+    void DBGrid1KeyDown(int touche);
+    void DBGrid1ColExit();
+    void Valider1Click();
+    // Ordre de la grille : l'index de la table choisi par un des six boutons.
+    void trie(const QString& index);
+
+    // Drapeau de saisie dans la grille (1 pendant une saisie sur place, Ctrl tenu).
+    int tagGrille() const { return m_tagGrille; }
+    // Le graphique, nul quand son module manque.
+    GraphiqueRembours* graphique() const { return m_graphique; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    void chargeGraphique();
+    void remplisComptes();
+    void ecritRelances(int semaines);
+
+    std::unique_ptr<Ui::OngletRembours> ui;
+    Catalogue::CatalogueTables& m_tables;
+    QString m_cheminKalvo;
+    DataSource m_source;
+    QAction* Valider1;
+    GraphiqueRembours* m_graphique = nullptr;
+    TFormRembours* m_formRembours = nullptr;
+    QString m_filtre; // critères en vigueur, pour la grille comme pour les sommes
+    int m_tagOnglet = 0;
+    int m_tagGrille = 0;
+};
