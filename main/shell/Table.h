@@ -234,6 +234,12 @@ private:
     QVariant convertIn(int column, const QVariant& value) const;
     sqlitesupport::Statement& cached(const QString& sql) const;
     void withConnection(const std::function<void(sqlitesupport::Connection&)>& work, const QString& context);
+    // SELECT expression(champ) FROM donnees [WHERE condition], sur le fichier même si la table est
+    // fermée ; `ligne` lit chaque ligne du résultat.
+    void requeteSurLeFichier(const QString& field, const QString& condition, bool caseInsensitive,
+                             const std::function<QString(const FieldDef&)>& expression,
+                             const std::function<void(const FieldDef&, sqlitesupport::Statement&)>& ligne,
+                             const QString& context) const;
 
     QString m_tableName;
     TableType m_tableType = TableType::Paradox;

@@ -95,9 +95,11 @@ int Table::batchMove(Table& source, Table& destination, BatchMode mode, int coun
     return copied;
 }
 
-QVariant Table::sum(const QString& field, const QString& condition) const
+void Table::requeteSurLeFichier(const QString& field, const QString& condition, bool caseInsensitive,
+                                const std::function<QString(const FieldDef&)>& expression,
+                                const std::function<void(const FieldDef&, Statement&)>& ligne,
+                                const QString& context) const
 {
-    QVariant result;
     const_cast<Table*>(this)->withConnection(
         [&](Connection& c) {
             // La structure est relue sur la connexion utilisée : la table peut être fermée.
@@ -108,20 +110,33 @@ QVariant Table::sum(const QString& field, const QString& condition) const
             if (found == columns.end())
                 throw EngineError(QStringLiteral("Champ « %1 » introuvable").arg(field));
             QVariantList params;
-            // Un montant se somme en centimes entiers : la somme des doubles dériverait du centime.
-            const bool montant = found->type == FieldType::Currency;
-            const QString somme =
-                montant ? QStringLiteral("sum(CAST(round(%1 * 100) AS INTEGER))") : QStringLiteral("sum(%1)");
-            QString sql = QStringLiteral("SELECT ") + somme.arg(quoteIdentifier(found->name)) +
-                          QStringLiteral(" FROM donnees");
+            QString sql = QStringLiteral("SELECT ") + expression(*found) + QStringLiteral(" FROM donnees");
             if (!condition.trimmed().isEmpty())
                 sql += QStringLiteral(" WHERE ") +
-                       FilterExpression::toSql(FilterExpression::parse(condition, columns),
-                                               m_filterCaseInsensitive, params);
+                       FilterExpression::toSql(FilterExpression::parse(condition, columns), caseInsensitive,
+                                               params);
             Statement st(c.handle(), sql);
             st.bind(params);
-            if (st.step() && !st.isNull(0))
-                result = montant ? double(st.integer(0)) / 100 : st.real(0);
+            while (st.step())
+                ligne(*found, st);
+        },
+        context);
+}
+
+QVariant Table::sum(const QString& field, const QString& condition) const
+{
+    QVariant result;
+    // Un montant se somme en centimes entiers : la somme des doubles dériverait du centime.
+    requeteSurLeFichier(
+        field, condition, m_filterCaseInsensitive,
+        [](const FieldDef& f) {
+            return (f.type == FieldType::Currency ? QStringLiteral("sum(CAST(round(%1 * 100) AS INTEGER))")
+                                                  : QStringLiteral("sum(%1)"))
+                .arg(quoteIdentifier(f.name));
+        },
+        [&](const FieldDef& f, Statement& st) {
+            if (!st.isNull(0))
+                result = f.type == FieldType::Currency ? double(st.integer(0)) / 100 : st.real(0);
         },
         QStringLiteral("Somme impossible sur « %1 »").arg(field));
     return result;
@@ -130,23 +145,9 @@ QVariant Table::sum(const QString& field, const QString& condition) const
 QVariantList Table::values(const QString& field, const QString& condition, bool caseInsensitive) const
 {
     QVariantList result;
-    const_cast<Table*>(this)->withConnection(
-        [&](Connection& c) {
-            const QList<FieldDef> columns = isOpen() ? m_columns : readSchema(c.handle(), filePath()).fields;
-            const auto found = std::find_if(columns.begin(), columns.end(), [&](const FieldDef& f) {
-                return f.name.compare(field, Qt::CaseInsensitive) == 0;
-            });
-            if (found == columns.end())
-                throw EngineError(QStringLiteral("Champ « %1 » introuvable").arg(field));
-            QVariantList params;
-            const QString sql =
-                QStringLiteral("SELECT %1 FROM donnees WHERE ").arg(quoteIdentifier(found->name)) +
-                FilterExpression::toSql(FilterExpression::parse(condition, columns), caseInsensitive, params);
-            Statement st(c.handle(), sql);
-            st.bind(params);
-            while (st.step())
-                result << st.value(0, found->type);
-        },
+    requeteSurLeFichier(
+        field, condition, caseInsensitive, [](const FieldDef& f) { return quoteIdentifier(f.name); },
+        [&](const FieldDef& f, Statement& st) { result << st.value(0, f.type); },
         QStringLiteral("Lecture impossible de « %1 »").arg(field));
     return result;
 }
