@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QEvent>
 #include <QVBoxLayout>
+#include <QLocale>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -16,11 +17,14 @@ GraphiqueRemboursCharts::GraphiqueRemboursCharts(QWidget* parent)
     auto* chart = new QChart;
     chart->setTitle(QStringLiteral("Etat des remboursements"));
     chart->setMargins({});
+    // Les nombres des axes à la française.
+    chart->setLocale(QLocale(QLocale::French, QLocale::France));
+    chart->setLocalizeNumbers(true);
     const QString noms[2] = {QStringLiteral("Montant prévu"), QStringLiteral("Montant réel")};
     const QColor couleurs[2] = {QColor(144, 238, 144), QColor(Qt::blue)};
     for (int i = 0; i < 2; ++i) {
         // Une série par total, pour qu'elles aient chacune leur couleur et leur légende.
-        auto* serie = new QBarSeries;
+        auto* serie = m_series[i] = new QBarSeries;
         m_barres[i] = new QBarSet(noms[i]);
         m_barres[i]->setColor(couleurs[i]);
         *m_barres[i] << 0;
@@ -48,6 +52,9 @@ void GraphiqueRemboursCharts::montreTotaux(std::optional<double> prevu, std::opt
     double haut = 0;
     for (int i = 0; i < 2; ++i) {
         m_barres[i]->replace(0, m_valeurs[i].value_or(0));
+        // La marque de la barre est le total tel que les boîtes l'écrivent.
+        m_series[i]->setLabelsFormat(
+            QLocale(QLocale::French, QLocale::France).toString(m_valeurs[i].value_or(0), 'f', 2));
         haut = std::max(haut, m_valeurs[i].value_or(0));
     }
     const auto axes = m_vue->chart()->axes(Qt::Vertical);

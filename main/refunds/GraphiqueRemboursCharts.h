@@ -4,6 +4,7 @@
 #include "main/refunds/GraphiqueRembours.h"
 
 class QBarSet;
+class QBarSeries;
 class QChartView;
 
 class GraphiqueRemboursCharts final : public GraphiqueRembours
@@ -24,5 +25,6 @@ protected:
 private:
     QChartView* m_vue;
     QBarSet* m_barres[2];
+    QBarSeries* m_series[2];
     std::optional<double> m_valeurs[2];
 };
