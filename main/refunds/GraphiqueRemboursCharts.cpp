@@ -5,8 +5,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
-#include <QVBoxLayout>
 #include <QLocale>
+#include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
 
