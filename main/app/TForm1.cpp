@@ -14,6 +14,8 @@
 #include "main/letters/TForm17.h"
 #include "main/letters/TForm5.h"
 #include "main/letters/TFormGMI.h"
+#include "main/lists/OngletMinVisuels.h"
+#include "main/lists/TFormImprimeVisuels.h"
 #include "main/refunds/OngletRembours.h"
 #include "main/refunds/TFormRembours.h"
 #include "main/sheets/ListeFichesWeb.h"
@@ -109,6 +111,8 @@ void TForm1::creeOngletsCaches()
             &OngletProduits::NeutraliseBoutons);
     m_ongletCourriers = new OngletCourriers(m_tables, DataSourceProduits, m_ficheCourante, ui->TabSheet6);
     m_ongletComptes = new OngletComptes(m_tables, ui->TabSheet4);
+    m_ongletMinVisuels = new OngletMinVisuels(
+        m_tables, [this]() -> TFormImprimeVisuels& { return *fenetres().FormImprimeVisuels; }, ui->TabSheet8);
     m_ongletRembours = new OngletRembours(m_tables, m_cheminKalvo, ui->TabSheet7);
     m_pagesBanque = new PagesDocumentsBancaires(m_tables, m_cheminKalvo, ui->TabSheet3);
     m_pagesBanque->move(8, 4);
@@ -121,9 +125,9 @@ void TForm1::creeOngletsCaches()
         m_pageMaintenance->afficheReglages();
     if (m_ribDefaut)
         m_pagesBanque->montreRibDefaut(*m_ribDefaut);
-    for (QWidget* page :
-         std::initializer_list<QWidget*>{m_ongletArchives, m_ongletCourriers, m_ongletComptes,
-                                         m_ongletRembours, m_pagesBanque, m_panneauTimbre, m_pageMaintenance})
+    for (QWidget* page : std::initializer_list<QWidget*>{m_ongletArchives, m_ongletCourriers, m_ongletComptes,
+                                                         m_ongletMinVisuels, m_ongletRembours, m_pagesBanque,
+                                                         m_panneauTimbre, m_pageMaintenance})
         page->show();
 }
 
@@ -379,6 +383,8 @@ void TForm1::PageControl1Change(int index)
         }
         if (m_ongletCourant == ui->TabSheet7)
             m_ongletRembours->TabSheet7Show();
+        if (m_ongletCourant == ui->TabSheet8)
+            m_ongletMinVisuels->TabSheet8Show();
         if (m_ongletCourant == ui->TabSheet3) {
             m_panneauTimbre->AfficheTimbre();
             m_pageMaintenance->TabSheet3Show();
