@@ -47,6 +47,10 @@ OngletMinVisuels::OngletMinVisuels(Catalogue::CatalogueTables& tables,
 
     connect(ui->DBEdit46, &QLineEdit::textChanged, this, &OngletMinVisuels::DBEdit46Change);
     connect(ui->DBEdit47, &QLineEdit::textChanged, this, &OngletMinVisuels::DBEdit47Change);
+    // Un nom saisi avant la validation de son enregistrement ne compte pas encore : les boutons
+    // suivent aussi les lignes de leur table.
+    connect(&DataVisuelsTemp, &DataSource::rowsReset, this, &OngletMinVisuels::DBEdit46Change);
+    connect(&Datavisuels3, &DataSource::rowsReset, this, &OngletMinVisuels::DBEdit47Change);
     const std::tuple<DataSource*, QLatin1StringView, QWidget*> liens[] = {
         {&DataVisuels, Champs::NomProduit, ui->DBEdit45},
         {&DataVisuels, Champs::VisuelProduit, ui->DBImage4},
