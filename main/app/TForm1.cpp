@@ -14,9 +14,11 @@
 #include "main/letters/TForm17.h"
 #include "main/letters/TForm5.h"
 #include "main/letters/TFormGMI.h"
+#include "main/lists/OngletMinVisuels.h"
 #include "main/lists/TFormFicheBas2.h"
 #include "main/lists/TFormFicheHaut.h"
 #include "main/lists/TFormFicheHaut2.h"
+#include "main/lists/TFormImprimeVisuels.h"
 #include "main/lists/TFormfichebas.h"
 #include "main/refunds/OngletRembours.h"
 #include "main/refunds/TFormRembours.h"
@@ -113,6 +115,8 @@ void TForm1::creeOngletsCaches()
             &OngletProduits::NeutraliseBoutons);
     m_ongletCourriers = new OngletCourriers(m_tables, DataSourceProduits, m_ficheCourante, ui->TabSheet6);
     m_ongletComptes = new OngletComptes(m_tables, ui->TabSheet4);
+    m_ongletMinVisuels = new OngletMinVisuels(
+        m_tables, [this]() -> TFormImprimeVisuels& { return *fenetres().FormImprimeVisuels; }, ui->TabSheet8);
     m_ongletRembours = new OngletRembours(m_tables, m_cheminKalvo, ui->TabSheet7);
     m_pagesBanque = new PagesDocumentsBancaires(m_tables, m_cheminKalvo, ui->TabSheet3);
     m_pagesBanque->move(8, 4);
@@ -125,9 +129,9 @@ void TForm1::creeOngletsCaches()
         m_pageMaintenance->afficheReglages();
     if (m_ribDefaut)
         m_pagesBanque->montreRibDefaut(*m_ribDefaut);
-    for (QWidget* page :
-         std::initializer_list<QWidget*>{m_ongletArchives, m_ongletCourriers, m_ongletComptes,
-                                         m_ongletRembours, m_pagesBanque, m_panneauTimbre, m_pageMaintenance})
+    for (QWidget* page : std::initializer_list<QWidget*>{m_ongletArchives, m_ongletCourriers, m_ongletComptes,
+                                                         m_ongletMinVisuels, m_ongletRembours, m_pagesBanque,
+                                                         m_panneauTimbre, m_pageMaintenance})
         page->show();
 }
 
@@ -385,6 +389,8 @@ void TForm1::PageControl1Change(int index)
         }
         if (m_ongletCourant == ui->TabSheet7)
             m_ongletRembours->TabSheet7Show();
+        if (m_ongletCourant == ui->TabSheet8)
+            m_ongletMinVisuels->TabSheet8Show();
         if (m_ongletCourant == ui->TabSheet3) {
             m_panneauTimbre->AfficheTimbre();
             m_pageMaintenance->TabSheet3Show();

@@ -21,6 +21,7 @@ class PageMaintenance;
 class ListeFichesWeb;
 class OngletCourriers;
 class OngletArchives;
+class OngletMinVisuels;
 class OngletProduits;
 class OngletRembours;
 class PanneauVisuelWeb;
@@ -110,6 +111,7 @@ private:
     BruitageAppareil* m_bruitage = nullptr;
     OngletWeb* m_ongletWeb = nullptr;
     OngletArchives* m_ongletArchives = nullptr;
+    OngletMinVisuels* m_ongletMinVisuels = nullptr;
     OngletCourriers* m_ongletCourriers = nullptr;
     PagesDocumentsBancaires* m_pagesBanque = nullptr;
     OngletComptes* m_ongletComptes = nullptr;
