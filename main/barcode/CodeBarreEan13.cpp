@@ -156,12 +156,17 @@ void CodeBarreEan13::CodeN1(const QString& groupeGauche)
 
 bool CodeBarreEan13::CalculeGencod(const QString& codeGroupe, QImage& image)
 {
+    QPainter canevas(&image);
+    return DessineGencod(canevas, codeGroupe);
+}
+
+bool CodeBarreEan13::DessineGencod(QPainter& canevas, const QString& codeGroupe)
+{
     const std::optional<ChiffresGencod> chiffres = LisChiffres(codeGroupe);
     if (!chiffres) {
         return false;
     }
     const QString barres = CouleursBarres(chiffres->d1, chiffres->gauche, chiffres->droite);
-    QPainter canevas(&image);
     // Brosse d'un canevas neuf : pleine et blanche, elle passe derrière les chiffres.
     canevas.setBrush(QBrush(Qt::white));
     InitialisePen(canevas);

@@ -61,6 +61,9 @@ public:
     // Dessine le code groupé sur l'image sans l'effacer ; faux si rien n'a été dessiné.
     // Lève GencodConversionError (rien n'est alors dessiné).
     bool CalculeGencod(const QString& codeGroupe, QImage& image);
+    // Même dessin sur n'importe quel canevas, dans les coordonnées de l'image : sur papier,
+    // les barres restent des rectangles vectoriels.
+    bool DessineGencod(QPainter& canevas, const QString& codeGroupe);
 
     // Crayon noir de 2 pixels.
     static void InitialisePen(QPainter& canevas);
