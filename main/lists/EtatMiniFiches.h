@@ -3,14 +3,13 @@
 // La géométrie est en millimètres depuis le coin haut-gauche de la page.
 #pragma once
 
+#include "main/shell/Etat.h"
+
 #include <QLineF>
 #include <QList>
 #include <QRectF>
 #include <QString>
-#include <functional>
 
-class QPagedPaintDevice;
-class QPainter;
 class Table;
 
 namespace Listes {
@@ -27,14 +26,10 @@ struct MiseEnPageMiniFiches
     static constexpr double LargeurBande = 200;
     static constexpr double HauteurPied = 6.9;
 
-    // Bandes qui tiennent entre la marge du haut et le pied : sept.
-    static int bandesParPage();
     // Bande du rang donné (0 en haut) de sa page ; pied de page.
     static QRectF bande(int rang);
     static QRectF pied();
 };
-
-enum class StyleTexte { Normal, Gras, Titre, Italique, Petit, PetitArial };
 
 // Un texte de la bande : un champ de la liste (libelle vide) ou un libellé fixe (champ vide).
 struct ElementBande
@@ -42,14 +37,14 @@ struct ElementBande
     QString champ;
     QString libelle;
     QRectF cadre; // dans la bande ; la hauteur n'est donnée que pour les remarques
-    StyleTexte style;
+    Etats::Police police;
 };
 const QList<ElementBande>& elementsBande();
 QRectF cadreCodeBarre(); // dans la bande
 QLineF separateur();     // dans la bande, pointillés
 
 // Pied : numéro de page à gauche, adresse du site au milieu, date et heure à droite (mm depuis
-// le bord gauche du pied).
+// le bord gauche du pied, qui est celui des bandes).
 struct ElementPied
 {
     double gauche;
@@ -59,19 +54,8 @@ inline constexpr ElementPied kPiedNumero{2.1, 40};
 inline constexpr ElementPied kPiedAdresse{84.7, 80};
 inline constexpr ElementPied kPiedDate{171.4, 28};
 
-class EtatMiniFiches
-{
-public:
-    explicit EtatMiniFiches(QString adresseSite);
-
-    // Dessine la liste sur la sortie (déjà mise en A4, page entière) ; chaque page est rendue
-    // à la sortie avant la suivante. `progression(pages faites, pages en tout)` : faux arrête.
-    // Rend le nombre de pages dessinées.
-    int imprime(Table& liste, QPagedPaintDevice& sortie,
-                const std::function<bool(int, int)>& progression = {}) const;
-
-private:
-    QString m_adresseSite;
-};
+// L'état des mini-fiches sur la liste, dans son ordre et son filtre au moment de l'impression :
+// la table est parcourue bande après bande (elle doit rester ouverte tant que l'état sert).
+Etats::Etat etatMiniFiches(Table& liste, const QString& adresseSite);
 
 } // namespace Listes

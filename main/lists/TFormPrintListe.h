@@ -22,8 +22,9 @@ public:
 
     // Aperçu modal de l'état sur la liste, dans son ordre et son filtre.
     void apercu(Table& liste, const QString& adresseSite);
-    // Met l'imprimante en A4 portrait, page entière, et y dessine l'état ; rend le nombre de pages.
-    int imprimeVers(Table& liste, const QString& adresseSite, QPrinter& imprimante);
+    // Dessine l'état sur l'imprimante (ou son fichier PDF), avec la fenêtre de progression ; faux
+    // si l'impression a échoué ou a été annulée.
+    bool imprimeVers(Table& liste, const QString& adresseSite, QPrinter& imprimante);
 
 private:
     std::unique_ptr<Ui::TFormPrintListe> ui;
