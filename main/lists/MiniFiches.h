@@ -45,10 +45,10 @@ QString normaliseRayon(const QString& saisie);
 
 struct CriteresListe
 {
-    std::optional<QDate> dateLimiteAvant;
+    std::optional<QDate> dateLimiteAvant = {};
     bool noteCochee = false;
-    QString noteSuperieureA;      // sans effet quand vide
-    std::optional<QString> rayon; // tel que tapé
+    QString noteSuperieureA = {};      // sans effet quand vide
+    std::optional<QString> rayon = {}; // tel que tapé
 };
 // Expression de filtre de la liste : date, note puis rayon, joints par " and ".
 QString filtreListe(const CriteresListe& criteres);

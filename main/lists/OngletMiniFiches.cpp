@@ -330,6 +330,8 @@ void OngletMiniFiches::razenseigneClick()
 void OngletMiniFiches::RbButton30Click()
 {
     annuleRestriction();
+    // Le filtre avait écarté la remise à zéro de l'enseigne : la liste refaite la retrouve.
+    ui->razenseigne->setEnabled(true);
     ui->Edit9->clear();
     ui->Edit11->clear();
     ui->RbButton30->hide();
