@@ -52,13 +52,13 @@ OngletMiniFiches::OngletMiniFiches(Catalogue::CatalogueTables& tables, QString c
                               {Champs::Interet, QStringLiteral(" Note")},
                               {Champs::Enseigne, Champs::Enseigne}});
     const std::pair<QWidget*, QLatin1StringView> liens[] = {
-        {ui->DBEditNomProduit, Champs::NomProduit}, {ui->DBEditPreuve, Champs::Preuve},
-        {ui->DBEditOffre1, Champs::Offre1},         {ui->DBEditRayon, Champs::Rayon},
-        {ui->DBEditTimbre, Champs::Timbre},         {ui->DBEditPiece1, Champs::Piece1},
-        {ui->DBEditPiece2, Champs::Piece2},         {ui->DBEditPiece3, Champs::Piece3},
-        {ui->DBEditPiece4, Champs::Piece4},         {ui->DBMemoRemarques, Champs::Remarques},
-        {ui->DBEditDateLimite, Champs::DateLimite}, {ui->DBEditReste, Champs::Reste},
-        {ui->DBEditPrixEuro, Champs::PrixEuro},     {ui->DBEditCree, Champs::Cree},
+        {ui->DBListeNomProduit, Champs::NomProduit}, {ui->DBListePreuve, Champs::Preuve},
+        {ui->DBListeOffre1, Champs::Offre1},         {ui->DBListeRayon, Champs::Rayon},
+        {ui->DBListeTimbre, Champs::Timbre},         {ui->DBListePiece1, Champs::Piece1},
+        {ui->DBListePiece2, Champs::Piece2},         {ui->DBListePiece3, Champs::Piece3},
+        {ui->DBListePiece4, Champs::Piece4},         {ui->DBListeRemarques, Champs::Remarques},
+        {ui->DBListeDateLimite, Champs::DateLimite}, {ui->DBListeReste, Champs::Reste},
+        {ui->DBListePrixEuro, Champs::PrixEuro},     {ui->DBListeCree, Champs::Cree},
         {ui->DBImage2, Champs::ImageGencod},
     };
     for (const auto& [boite, champ] : liens)
@@ -206,7 +206,7 @@ void OngletMiniFiches::AfficheListeAcocher()
 
 void OngletMiniFiches::montreLibellesDetail(bool montres)
 {
-    for (QWidget* c : {ui->LabelDateLimite, ui->LabelReste, ui->LabelPrix})
+    for (QWidget* c : {ui->LabelListeDateLimite, ui->LabelListeReste, ui->LabelListePrix})
         c->setVisible(montres);
 }
 
@@ -250,11 +250,15 @@ void OngletMiniFiches::CompteListe()
 
 QList<QWidget*> OngletMiniFiches::controlesFiltreEtTri() const
 {
-    return {ui->RadioButton13, ui->RadioButton14, ui->RadioButton15, ui->RadioButton16,
-            ui->RadioButton17, ui->RadioButton18, ui->LabelRayon,    ui->LabelDateLimiteInf,
-            ui->LabelNote,     ui->LabelEnseigne, ui->Edit9,         ui->DateTimePicker3,
-            ui->Edit11,        ui->Edit10,        ui->CheckBoxRayon, ui->CheckBoxDate3,
-            ui->CheckBox8,     ui->BitBtn38};
+    return {ui->RadioButton13,   ui->RadioButton14,
+            ui->RadioButton15,   ui->RadioButton16,
+            ui->RadioButton17,   ui->RadioButton18,
+            ui->LabelListeRayon, ui->LabelListeDateLimiteInf,
+            ui->LabelListeNote,  ui->LabelListeEnseigne,
+            ui->Edit9,           ui->DateTimePicker3,
+            ui->Edit11,          ui->Edit10,
+            ui->CheckBoxRayon,   ui->CheckBoxDate3,
+            ui->CheckBox8,       ui->BitBtn38};
 }
 
 void OngletMiniFiches::NeutraliseBox()

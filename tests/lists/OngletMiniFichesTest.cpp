@@ -118,7 +118,7 @@ TEST_F(OngletMiniFichesTest, ChargerDecocherCreerFiltrerEtAnnuler)
     EXPECT_TRUE(controle<QPushButton>("BitBtn18")->isEnabled());
     EXPECT_TRUE(controle<QLineEdit>("Edit9")->isEnabled());
     EXPECT_FALSE(controle<QCheckBox>("CheckBox8")->isEnabled());
-    EXPECT_EQ(controle<QLineEdit>("DBEditNomProduit")->text(), QStringLiteral("Fiche0"));
+    EXPECT_EQ(controle<QLineEdit>("DBListeNomProduit")->text(), QStringLiteral("Fiche0"));
 
     // Le rayon tapé avec ou sans son mot de tête, en toute casse, filtre de même.
     for (const char* saisie : {"rayon FRAIS", "frais"}) {
