@@ -15,7 +15,11 @@
 #include "main/letters/TForm5.h"
 #include "main/letters/TFormGMI.h"
 #include "main/lists/OngletMiniFiches.h"
+#include "main/lists/TFormFicheBas2.h"
+#include "main/lists/TFormFicheHaut.h"
+#include "main/lists/TFormFicheHaut2.h"
 #include "main/lists/TFormPrintListe.h"
+#include "main/lists/TFormfichebas.h"
 #include "main/refunds/OngletRembours.h"
 #include "main/refunds/TFormRembours.h"
 #include "main/sheets/ListeFichesWeb.h"
@@ -174,6 +178,8 @@ void TForm1::lieFenetres(FenetresSecondaires& fenetres)
     m_ongletCourriers->setFicheProduit(fenetres.FicheProduit);
     m_ongletCourriers->lieEditeur(fenetres.Form5);
     m_ongletCourriers->lieEnveloppe(fenetres.Form17);
+    m_ongletProduits->lieFichesImprimees(fenetres.FormFicheHaut, fenetres.Formfichebas,
+                                         fenetres.FormFicheHaut2, fenetres.FormFicheBas2);
     m_ongletCourriers->lieGMI(fenetres.FormGMI);
     m_ongletComptes->lieFenetres(fenetres.Form3, fenetres.Form14, fenetres.Form15);
     m_ongletRembours->lieFenetre(fenetres.FormRembours);

@@ -3,7 +3,7 @@
 #include "ui_TFormFicheBas2.h"
 
 TFormFicheBas2::TFormFicheBas2(QWidget* parent)
-    : QDialog(parent)
+    : FenetreFicheImprimee(FichesImprimees::Disposition::SansPieces, FichesImprimees::Moitie::Bas, parent)
     , ui(std::make_unique<Ui::TFormFicheBas2>())
 {
     ui->setupUi(this);

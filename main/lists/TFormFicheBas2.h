@@ -1,14 +1,15 @@
-// Fiche du bas, sans pièces à joindre.
+// Impression d'une fiche sans pièces à joindre sur la moitié basse de la page.
 #pragma once
 
-#include <QDialog>
+#include "main/lists/FenetreFicheImprimee.h"
+
 #include <memory>
 
 namespace Ui {
 class TFormFicheBas2;
 }
 
-class TFormFicheBas2 : public QDialog
+class TFormFicheBas2 : public FenetreFicheImprimee
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TFormFicheBas2)

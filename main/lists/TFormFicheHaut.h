@@ -1,14 +1,15 @@
-// Impression d'une fiche sur la moitié haute de la page.
+// Impression d'une fiche avec ses pièces à joindre sur la moitié haute de la page.
 #pragma once
 
-#include <QDialog>
+#include "main/lists/FenetreFicheImprimee.h"
+
 #include <memory>
 
 namespace Ui {
 class TFormFicheHaut;
 }
 
-class TFormFicheHaut : public QDialog
+class TFormFicheHaut : public FenetreFicheImprimee
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TFormFicheHaut)
@@ -16,6 +17,12 @@ class TFormFicheHaut : public QDialog
 public:
     explicit TFormFicheHaut(QWidget* parent = nullptr);
     ~TFormFicheHaut() override;
+
+    // Le choix de la moitié revient au haut et la fenêtre de l'état se ferme.
+    void QuickRepFichehautAfterPrint();
+
+protected:
+    void apresImpression() override { QuickRepFichehautAfterPrint(); }
 
 private:
     std::unique_ptr<Ui::TFormFicheHaut> ui;

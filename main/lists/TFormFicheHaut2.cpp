@@ -3,7 +3,7 @@
 #include "ui_TFormFicheHaut2.h"
 
 TFormFicheHaut2::TFormFicheHaut2(QWidget* parent)
-    : QDialog(parent)
+    : FenetreFicheImprimee(FichesImprimees::Disposition::SansPieces, FichesImprimees::Moitie::Haut, parent)
     , ui(std::make_unique<Ui::TFormFicheHaut2>())
 {
     ui->setupUi(this);

@@ -1,14 +1,15 @@
-// Fiche du haut, sans pièces à joindre.
+// Impression d'une fiche sans pièces à joindre sur la moitié haute de la page.
 #pragma once
 
-#include <QDialog>
+#include "main/lists/FenetreFicheImprimee.h"
+
 #include <memory>
 
 namespace Ui {
 class TFormFicheHaut2;
 }
 
-class TFormFicheHaut2 : public QDialog
+class TFormFicheHaut2 : public FenetreFicheImprimee
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TFormFicheHaut2)

@@ -3,8 +3,10 @@
 #include "common/Dialogues.h"
 #include "common/Garde.h"
 #include "common/Horloge.h"
+#include "common/ImplementationSettings.h"
 #include "main/accounts/RibDefaut.h"
 #include "main/barcode/CodeBarreEan13.h"
+#include "main/lists/FenetreFicheImprimee.h"
 #include "main/sheets/AffichageFiches.h"
 #include "main/sheets/FicheCourante.h"
 #include "main/sheets/MaintenanceFiches.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressDialog>
 
@@ -113,6 +116,20 @@ OngletProduits::OngletProduits(Catalogue::CatalogueTables& tables, DataSource& D
     connect(ui->BitBtn45, &QPushButton::clicked, this, &OngletProduits::BitBtn45Click);
     connect(ui->RbButton38, &QPushButton::clicked, this, &OngletProduits::RbButton38Click);
     connect(ui->BitBtn12, &QPushButton::clicked, this, &OngletProduits::copieVisuel);
+    connect(ui->BitBtn10, &QPushButton::clicked, this, &OngletProduits::BitBtn10Click);
+    PopupMenuFiche = new QMenu(ui->BitBtn10);
+    PopupMenuFiche->setObjectName(QStringLiteral("PopupMenuFiche"));
+    Ficheduhaut1 =
+        PopupMenuFiche->addAction(QStringLiteral("Fiche du haut"), this, &OngletProduits::Ficheduhaut1Click);
+    Ficheduhaut1->setObjectName(QStringLiteral("Ficheduhaut1"));
+    Fichedubas1 =
+        PopupMenuFiche->addAction(QStringLiteral("Fiche du bas"), this, &OngletProduits::Fichedubas1Click);
+    Fichedubas1->setObjectName(QStringLiteral("Fichedubas1"));
+    for (QAction* choix : {Ficheduhaut1, Fichedubas1})
+        choix->setCheckable(true);
+    Ficheduhaut1->setChecked(true);
+    connect(ui->BitBtn10, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& ou) { PopupMenuFiche->popup(ui->BitBtn10->mapToGlobal(ou)); });
     connect(ui->ComboBox2, &QComboBox::activated, this, &OngletProduits::ComboBox2Change);
     connect(ui->ComboBox3, &QComboBox::activated, this, &OngletProduits::ComboBox3Change);
     connect(ui->DBEdit48, &QLineEdit::editingFinished, this, &OngletProduits::DBEdit48Exit);
@@ -120,6 +137,7 @@ OngletProduits::OngletProduits(Catalogue::CatalogueTables& tables, DataSource& D
 
     // Entrée dans la boîte de recherche lance la recherche sans être transmise à la boîte.
     ui->Edit4->installEventFilter(this);
+    ui->BitBtn10->installEventFilter(this);
     ui->Image7->installEventFilter(this);
     for (QLineEdit* boite : {ui->DBEdit13, ui->DBEdit14, ui->DBEdit15, ui->DBEdit16, ui->DBEdit23})
         boite->installEventFilter(this);
@@ -134,6 +152,13 @@ Table& OngletProduits::fiches() const
 
 bool OngletProduits::eventFilter(QObject* objet, QEvent* event)
 {
+    if (objet == ui->BitBtn10) {
+        if (event->type() == QEvent::KeyPress)
+            BitBtn10KeyDown(static_cast<QKeyEvent*>(event)->key());
+        else if (event->type() == QEvent::FocusOut)
+            BitBtn10Exit();
+        return QWidget::eventFilter(objet, event);
+    }
     if (objet == ui->Edit4 && event->type() == QEvent::KeyPress) {
         const int touche = static_cast<QKeyEvent*>(event)->key();
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
@@ -193,12 +218,65 @@ void OngletProduits::ActiveBoutons()
 {
     ui->BitBtn5->setEnabled(true);
     ui->BitBtn80->setEnabled(true);
+    ui->BitBtn10->setEnabled(true);
     m_modeRecherche = 0;
 }
 
 void OngletProduits::NeutraliseBoutons()
 {
     ui->BitBtn80->setEnabled(false);
+    ui->BitBtn10->setEnabled(false);
+}
+
+// ------------------------------------------------------------- fiche imprimée
+
+void OngletProduits::lieFichesImprimees(FenetreFicheImprimee* FormFicheHaut,
+                                        FenetreFicheImprimee* Formfichebas,
+                                        FenetreFicheImprimee* FormFicheHaut2,
+                                        FenetreFicheImprimee* FormFicheBas2)
+{
+    m_fichesImprimees[0][0] = FormFicheHaut;
+    m_fichesImprimees[0][1] = Formfichebas;
+    m_fichesImprimees[1][0] = FormFicheHaut2;
+    m_fichesImprimees[1][1] = FormFicheBas2;
+    for (FenetreFicheImprimee* etat : {FormFicheHaut, Formfichebas})
+        connect(etat, &FenetreFicheImprimee::ficheDuHautRetablie, this, &OngletProduits::Ficheduhaut1Click);
+}
+
+void OngletProduits::BitBtn10Click()
+{
+    const bool avecPieces = !ui->DBEditPiece1->text().isEmpty();
+    FenetreFicheImprimee* etat = m_fichesImprimees[avecPieces ? 0 : 1][m_moitieFiche];
+    if (!etat)
+        return;
+    const FichesImprimees::ValeursFiche fiche = FichesImprimees::LisFiche(m_tables.TableProduits);
+    const QString adresseSite = ImplementationSettings(m_tables.cheminKalvo()).homeAddress();
+    etat->ImprimeFiche(fiche, adresseSite, m_impressionDirecte == 1);
+}
+
+void OngletProduits::BitBtn10KeyDown(int touche)
+{
+    if (touche == Qt::Key_Control)
+        m_impressionDirecte = 1;
+}
+
+void OngletProduits::BitBtn10Exit()
+{
+    m_impressionDirecte = 0;
+}
+
+void OngletProduits::Ficheduhaut1Click()
+{
+    m_moitieFiche = 0;
+    Ficheduhaut1->setChecked(true);
+    Fichedubas1->setChecked(false);
+}
+
+void OngletProduits::Fichedubas1Click()
+{
+    m_moitieFiche = 1;
+    Fichedubas1->setChecked(true);
+    Ficheduhaut1->setChecked(false);
 }
 
 // ---------------------------------------------------------------- recherche

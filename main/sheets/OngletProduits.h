@@ -17,9 +17,12 @@ class CatalogueTables;
 namespace Fiches {
 class FicheCourante;
 }
+class FenetreFicheImprimee;
 class FieldBinding;
 class ListeLiee;
+class QAction;
 class QLineEdit;
+class QMenu;
 namespace Ui {
 class OngletProduits;
 }
@@ -60,6 +63,15 @@ public:
     void activeRestauration(bool plein);
     void ActiveBoutons();
     void NeutraliseBoutons();
+    // Les quatre états de la fiche imprimée : avec pièces en haut et en bas, sans pièces en
+    // haut et en bas.
+    void lieFichesImprimees(FenetreFicheImprimee* FormFicheHaut, FenetreFicheImprimee* Formfichebas,
+                            FenetreFicheImprimee* FormFicheHaut2, FenetreFicheImprimee* FormFicheBas2);
+    void BitBtn10Click();
+    void BitBtn10KeyDown(int touche);
+    void BitBtn10Exit();
+    void Ficheduhaut1Click();
+    void Fichedubas1Click();
     void MajMemoPreuve();
     void AfficheVisuel();
     // Image du visuel montré (Image7), et une autre à montrer à sa place.
@@ -100,5 +112,13 @@ private:
     QImage m_imageCodeBarre;
     int m_modeRecherche = 0;     // Tag de RbPanel47
     int m_etatFicheManuelle = 0; // Tag de BitBtn45
+    int m_moitieFiche = 0;       // Tag de BitBtn10 : 0 fiche du haut, 1 fiche du bas
+    // Ctrl appuyé sur « Imprimer la fiche » : impression sans aperçu, jusqu'à ce que le bouton
+    // perde le focus. Gardé à part du mode recherche, que la conception range au même endroit.
+    int m_impressionDirecte = 0;
+    QMenu* PopupMenuFiche = nullptr;
+    QAction* Ficheduhaut1 = nullptr;
+    QAction* Fichedubas1 = nullptr;
+    FenetreFicheImprimee* m_fichesImprimees[2][2] = {}; // [avec pièces ? 0 : 1][moitié]
     QWidget* m_boiteImages = nullptr;
 };

@@ -28,14 +28,16 @@ QString lignesQuiTiennent(const QString& texte, const QFont& police, QPaintDevic
     QTextOption options;
     options.setWrapMode(retourLigne ? QTextOption::WordWrap : QTextOption::ManualWrap);
     disposition.setTextOption(options);
+    // Les lignes se suivent comme dans QPainter::drawText : interligne entre deux lignes.
+    const double interligne = QFontMetricsF(police, sortie).leading();
     disposition.beginLayout();
-    double haut = 0;
+    double haut = -interligne;
     int fin = 0;
     for (QTextLine ligne = disposition.createLine(); ligne.isValid(); ligne = disposition.createLine()) {
         ligne.setLineWidth(largeur);
-        if (haut + ligne.height() > hauteur + kTolerance)
+        if (haut + interligne + ligne.height() > hauteur + kTolerance)
             break;
-        haut += ligne.height();
+        haut += interligne + ligne.height();
         fin = ligne.textStart() + ligne.textLength();
     }
     disposition.endLayout();
