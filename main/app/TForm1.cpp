@@ -15,10 +15,12 @@
 #include "main/letters/TForm5.h"
 #include "main/letters/TFormGMI.h"
 #include "main/lists/OngletMinVisuels.h"
+#include "main/lists/OngletMiniFiches.h"
 #include "main/lists/TFormFicheBas2.h"
 #include "main/lists/TFormFicheHaut.h"
 #include "main/lists/TFormFicheHaut2.h"
 #include "main/lists/TFormImprimeVisuels.h"
+#include "main/lists/TFormPrintListe.h"
 #include "main/lists/TFormfichebas.h"
 #include "main/refunds/OngletRembours.h"
 #include "main/refunds/TFormRembours.h"
@@ -117,6 +119,9 @@ void TForm1::creeOngletsCaches()
     m_ongletComptes = new OngletComptes(m_tables, ui->TabSheet4);
     m_ongletMinVisuels = new OngletMinVisuels(
         m_tables, [this]() -> TFormImprimeVisuels& { return *fenetres().FormImprimeVisuels; }, ui->TabSheet8);
+    m_ongletMiniFiches = new OngletMiniFiches(
+        m_tables, m_cheminKalvo, [this]() -> TFormPrintListe& { return *fenetres().FormPrintListe; },
+        ui->TabSheet5);
     m_ongletRembours = new OngletRembours(m_tables, m_cheminKalvo, ui->TabSheet7);
     m_pagesBanque = new PagesDocumentsBancaires(m_tables, m_cheminKalvo, ui->TabSheet3);
     m_pagesBanque->move(8, 4);
@@ -129,9 +134,9 @@ void TForm1::creeOngletsCaches()
         m_pageMaintenance->afficheReglages();
     if (m_ribDefaut)
         m_pagesBanque->montreRibDefaut(*m_ribDefaut);
-    for (QWidget* page : std::initializer_list<QWidget*>{m_ongletArchives, m_ongletCourriers, m_ongletComptes,
-                                                         m_ongletMinVisuels, m_ongletRembours, m_pagesBanque,
-                                                         m_panneauTimbre, m_pageMaintenance})
+    for (QWidget* page : std::initializer_list<QWidget*>{
+             m_ongletArchives, m_ongletCourriers, m_ongletComptes, m_ongletMinVisuels, m_ongletMiniFiches,
+             m_ongletRembours, m_pagesBanque, m_panneauTimbre, m_pageMaintenance})
         page->show();
 }
 
@@ -383,6 +388,8 @@ void TForm1::PageControl1Change(int index)
         }
         if (m_ongletCourant == ui->TabSheet2)
             m_ongletProduits->TabSheet2Show();
+        if (m_ongletCourant == ui->TabSheet5)
+            m_ongletMiniFiches->TabSheet5Show();
         if (m_ongletCourant == ui->TabSheet6) {
             m_ongletCourriers->TabSheet6Show();
             m_ongletCourriers->TabSheet6Enter();

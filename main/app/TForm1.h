@@ -15,6 +15,7 @@
 class BruitageAppareil;
 class FenetresSecondaires;
 class OngletComptes;
+class OngletMiniFiches;
 class PanneauTimbre;
 class PagesDocumentsBancaires;
 class PageMaintenance;
@@ -115,6 +116,7 @@ private:
     OngletCourriers* m_ongletCourriers = nullptr;
     PagesDocumentsBancaires* m_pagesBanque = nullptr;
     OngletComptes* m_ongletComptes = nullptr;
+    OngletMiniFiches* m_ongletMiniFiches = nullptr;
     OngletRembours* m_ongletRembours = nullptr;
     PanneauTimbre* m_panneauTimbre = nullptr;
     PageMaintenance* m_pageMaintenance = nullptr;
