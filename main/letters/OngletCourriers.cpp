@@ -613,6 +613,17 @@ void OngletCourriers::MajRichEdit(EditeurTexte& editeur)
     editeur.setPoliceInitiale(QStringLiteral("12"), QStringLiteral("Times new roman"));
 }
 
+bool OngletCourriers::montantRenseigne()
+{
+    double prix = 0;
+    garde([&] { prix = m_tables.TableProduits.value(QStringLiteral("PrixEuro")).toDouble(); });
+    if (prix != 0)
+        return true;
+    dialogues().information(kAttention,
+                            QStringLiteral("Vous devez renseigner le montant du remboursement prévu !"));
+    return false;
+}
+
 void OngletCourriers::BitBtn20Click()
 {
     if (!m_editeur)
@@ -627,13 +638,8 @@ void OngletCourriers::BitBtn20Click()
             return;
         }
     }
-    double prix = 0;
-    garde([&] { prix = m_tables.TableProduits.value(QStringLiteral("PrixEuro")).toDouble(); });
-    if (prix == 0) {
-        dialogues().information(kAttention,
-                                QStringLiteral("Vous devez renseigner le montant du remboursement prévu !"));
+    if (!montantRenseigne())
         return;
-    }
     if (m_demandeImpressionDirecte) {
         imprimeDirectement(editeur);
         return;
@@ -680,13 +686,8 @@ void OngletCourriers::BitBtn31Click()
         return;
     }
     RafraichitCourrier();
-    double prix = 0;
-    garde([&] { prix = m_tables.TableProduits.value(QStringLiteral("PrixEuro")).toDouble(); });
-    if (prix == 0) {
-        dialogues().information(kAttention,
-                                QStringLiteral("Vous devez renseigner le montant du remboursement prévu !"));
+    if (!montantRenseigne())
         return;
-    }
     if (champFiche(QStringLiteral("Piece1")).isEmpty()) {
         dialogues().information(kAttention, QStringLiteral("Enregistrement impossible !"));
         return;

@@ -122,6 +122,8 @@ private:
     // Réglages enregistrés relus, fenêtre dimensionnée, enveloppe composée et orientée.
     bool composeEnveloppe();
     bool compteGereChoisi(bool depuisListeSimple);
+    // Un montant prévu nul est refusé, avec le message.
+    bool montantRenseigne();
     QString champFiche(const QString& champ) const;
 
     std::unique_ptr<Ui::OngletCourriers> ui;
