@@ -25,6 +25,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -195,6 +196,21 @@ void CourriersEditerCourrier(benchmark::State& state)
 }
 BENCHMARK(CourriersEditerCourrier)->Arg(kFiches)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Un clic du bouton par tour, jusqu'au PDF écrit ; `preparation` se fait hors de la mesure.
+void mesurePdf(benchmark::State& state, const QString& pdf, QPushButton* bouton,
+               const std::function<void()>& preparation)
+{
+    bool ecrit = true;
+    for (auto _ : state) {
+        QFile::remove(pdf);
+        preparation();
+        state.SetIterationTime(chronometre([&] { bouton->click(); }) / 1e3);
+        ecrit = ecrit && QFile(pdf).size() > 1000;
+    }
+    if (!ecrit)
+        state.SkipWithError("PDF non écrit");
+}
+
 // CTRL sur « Editer courrier » : la lettre assemblée et imprimée dans un PDF.
 void CourriersLettreEnPdf(benchmark::State& state)
 {
@@ -209,16 +225,10 @@ void CourriersLettreEnPdf(benchmark::State& state)
         return true;
     });
     auto* bouton = inst.controle<QPushButton>("BitBtn20");
-    bool ecrit = true;
-    for (auto _ : state) {
-        QFile::remove(pdf);
+    mesurePdf(state, pdf, bouton, [&] {
         bouton->setFocus();
         QTest::keyPress(bouton, Qt::Key_Control);
-        state.SetIterationTime(chronometre([&] { bouton->click(); }) / 1e3);
-        ecrit = ecrit && QFile(pdf).size() > 1000;
-    }
-    if (!ecrit)
-        state.SkipWithError("PDF non écrit");
+    });
 }
 BENCHMARK(CourriersLettreEnPdf)->Arg(kFiches)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -235,15 +245,8 @@ void CourriersEnveloppeEnPdf(benchmark::State& state)
     sortie.setOutputFileName(pdf);
     inst.fenetres->Form17->setImprimanteEtat(&sortie);
     auto* bouton = inst.controle<QPushButton>("BitBtn23");
-    bool ecrit = true;
-    for (auto _ : state) {
-        QFile::remove(pdf);
-        state.SetIterationTime(chronometre([&] { bouton->click(); }) / 1e3);
-        ecrit = ecrit && QFile(pdf).size() > 1000;
-    }
+    mesurePdf(state, pdf, bouton, [] {});
     inst.fenetres->Form17->setImprimanteEtat(nullptr);
-    if (!ecrit)
-        state.SkipWithError("PDF non écrit");
 }
 BENCHMARK(CourriersEnveloppeEnPdf)->Arg(kFiches)->UseManualTime()->Unit(benchmark::kMillisecond);
 
