@@ -1,37 +1,18 @@
 #include "main/letters/TForm17.h"
 
 #include "common/Dialogues.h"
+#include "main/shell/Etat.h"
 #include "ui_TForm17.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QLayout>
-#include <QPainter>
 #include <QPrinter>
 #include <QStatusBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
 
 constexpr double kMargeMm = 5;
-
-// Mise en page à la résolution d'une imprimante : les corps s'y rapportent d'eux-mêmes, pas les
-// retraits des paragraphes, comptés en pixels d'écran.
-void retraitsALEchelle(QTextDocument& document, qreal echelle)
-{
-    QTextCursor curseur(&document);
-    for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
-        QTextBlockFormat format = bloc.blockFormat();
-        format.setLeftMargin(format.leftMargin() * echelle);
-        format.setRightMargin(format.rightMargin() * echelle);
-        format.setTopMargin(format.topMargin() * echelle);
-        format.setBottomMargin(format.bottomMargin() * echelle);
-        format.setTextIndent(format.textIndent() * echelle);
-        curseur.setPosition(bloc.position());
-        curseur.setBlockFormat(format);
-    }
-}
 
 } // namespace
 
@@ -97,23 +78,19 @@ bool TForm17::ImprimeEtat()
 
 bool TForm17::dessine(QPrinter& imprimante)
 {
-    imprimante.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), m_paysage ? QPageLayout::Landscape : QPageLayout::Portrait,
-                    QMarginsF(kMargeMm, kMargeMm, kMargeMm, kMargeMm), QPageLayout::Millimeter));
-    // Origine au coin de la feuille : les marges de l'état sont comptées ci-dessous.
-    imprimante.setFullPage(true);
+    const Etats::MiseEnPage page{QPageSize(QPageSize::A4),
+                                 m_paysage ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                 QMarginsF(kMargeMm, kMargeMm, kMargeMm, kMargeMm)};
+    Etats::Etat etat(page);
+    // Une seule bande, toute la zone utile de la page.
+    const double hauteur = QPageLayout(page.taille, page.orientation, page.marges, QPageLayout::Millimeter)
+                               .paintRect(QPageLayout::Millimeter)
+                               .height();
+    const QTextDocument& document = *texte()->document();
+    etat.setTitre(hauteur, [&](Etats::Bande& bande) {
+        bande.document(Courriers::millimetresEtat(1), Courriers::millimetresEtat(m_hautTexte),
+                       Courriers::millimetresEtat(m_largeurTexte), document);
+    });
     imprimante.setDocName(QString());
-    QPainter peintre;
-    if (!peintre.begin(&imprimante))
-        return false;
-    const double pointsParMm = imprimante.resolution() / 25.4;
-    const std::unique_ptr<QTextDocument> copie(texte()->document()->clone());
-    copie->documentLayout()->setPaintDevice(&imprimante);
-    retraitsALEchelle(*copie, imprimante.resolution() / 96.0);
-    copie->setDocumentMargin(0);
-    copie->setTextWidth(Courriers::millimetresEtat(m_largeurTexte) * pointsParMm);
-    peintre.translate((kMargeMm + Courriers::millimetresEtat(1)) * pointsParMm,
-                      (kMargeMm + Courriers::millimetresEtat(m_hautTexte)) * pointsParMm);
-    copie->drawContents(&peintre);
-    return peintre.end() && imprimante.printerState() != QPrinter::Error;
+    return etat.imprime(imprimante);
 }

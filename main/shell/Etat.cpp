@@ -2,13 +2,18 @@
 
 #include "main/barcode/CodeBarreEan13.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
+#include <memory>
 
 namespace Etats {
 
@@ -42,6 +47,23 @@ QString lignesQuiTiennent(const QString& texte, const QFont& police, QPaintDevic
     }
     disposition.endLayout();
     return texte.left(fin);
+}
+
+// Mise en page à la résolution de la sortie : les corps s'y rapportent d'eux-mêmes, pas les
+// retraits des paragraphes, comptés en pixels d'écran.
+void retraitsALEchelle(QTextDocument& document, qreal echelle)
+{
+    QTextCursor curseur(&document);
+    for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
+        QTextBlockFormat format = bloc.blockFormat();
+        format.setLeftMargin(format.leftMargin() * echelle);
+        format.setRightMargin(format.rightMargin() * echelle);
+        format.setTopMargin(format.topMargin() * echelle);
+        format.setBottomMargin(format.bottomMargin() * echelle);
+        format.setTextIndent(format.textIndent() * echelle);
+        curseur.setPosition(bloc.position());
+        curseur.setBlockFormat(format);
+    }
 }
 
 } // namespace
@@ -141,6 +163,19 @@ void Bande::codeBarre(const QRectF& boite, const QString& codeGroupe)
     m_peintre.restore();
 }
 
+void Bande::document(double x, double y, double largeur, const QTextDocument& document)
+{
+    const std::unique_ptr<QTextDocument> copie(document.clone());
+    copie->documentLayout()->setPaintDevice(m_peintre.device());
+    retraitsALEchelle(*copie, m_pointsParMm * 25.4 / 96);
+    copie->setDocumentMargin(0);
+    copie->setTextWidth(largeur * m_pointsParMm);
+    m_peintre.save();
+    m_peintre.translate(versPoints(QPointF(x, y)));
+    copie->drawContents(&m_peintre);
+    m_peintre.restore();
+}
+
 // ------------------------------------------------------------------------- Etat
 
 Etat::Etat(const MiseEnPage& page)
@@ -169,7 +204,10 @@ void Etat::setPiedDePage(double hauteur, DessinBande dessin)
 
 double Etat::largeurBandes() const
 {
-    return m_page.taille.size(QPageSize::Millimeter).width() - m_page.marges.left() - m_page.marges.right();
+    // En paysage, la largeur de la feuille est la hauteur du format.
+    const QSizeF feuille =
+        QPageLayout(m_page.taille, m_page.orientation, {}).fullRect(QPageLayout::Millimeter).size();
+    return feuille.width() - m_page.marges.left() - m_page.marges.right();
 }
 
 void Etat::disposition(const std::function<void(int, Place)>& visite) const

@@ -15,6 +15,7 @@
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
+class QTextDocument;
 class QWidget;
 
 namespace Etats {
@@ -62,6 +63,10 @@ public:
     // Code-barre EAN-13 du code groupé, en barres vectorielles, dessiné comme l'image du
     // code-barre de la fiche et mis à l'échelle dans la boîte ; rien quand ce n'est pas un code.
     void codeBarre(const QRectF& boite, const QString& codeGroupe);
+    // Document de texte riche mis en page à la largeur donnée, sans marge de document, son
+    // coin haut-gauche en (x, y). Les retraits des paragraphes, comptés en pixels d'un écran à
+    // 96 points par pouce, sont mis à l'échelle de la sortie ; le document n'est pas modifié.
+    void document(double x, double y, double largeur, const QTextDocument& document);
 
     QPainter& peintre() { return m_peintre; }
     QRectF versPoints(const QRectF& mm) const;

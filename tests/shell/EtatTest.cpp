@@ -5,6 +5,9 @@
 
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,6 +182,54 @@ TEST_F(EtatTest, ImageGardeSesProportionsEtCodeBarreLisible)
     EXPECT_TRUE(noir(89, 49));
     EXPECT_FALSE(noir(89, 52));
     EXPECT_FALSE(noir(91, 30));
+}
+
+TEST_F(EtatTest, DocumentALaLargeurDonneeEtRetraitsALEchelle)
+{
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Arial"), 12));
+    QTextCursor curseur(&document);
+    QTextBlockFormat gauche;
+    gauche.setLeftMargin(20); // pixels d'un écran à 96 points par pouce
+    curseur.setBlockFormat(gauche);
+    curseur.insertText(QStringLiteral("gauche"));
+    QTextBlockFormat droite;
+    droite.setAlignment(Qt::AlignRight);
+    droite.setRightMargin(20);
+    curseur.insertBlock(droite);
+    curseur.insertText(QStringLiteral("droite"));
+    QTextBlockFormat retrait;
+    retrait.setTextIndent(40);
+    curseur.insertBlock(retrait);
+    curseur.insertText(QStringLiteral("retrait"));
+
+    Etat etat({QPageSize(QPageSize::A4), QPageLayout::Landscape, {5, 5, 5, 5}});
+    double largeurBande = 0;
+    etat.setTitre(200, [&](Bande& b) {
+        largeurBande = b.largeur();
+        b.document(10, 7, 100, document);
+    });
+    const QList<PagePdf> pages = imprime(etat);
+    ASSERT_EQ(pages.size(), 1);
+    const PagePdf& p = pages.first();
+    EXPECT_NEAR(p.taille.width(), 297, 0.5);
+    EXPECT_NEAR(largeurBande, 297 - 10, 1e-6);
+
+    const double pixel = 25.4 / 96;
+    const MotPdf* g = mot(p, QStringLiteral("gauche"));
+    const MotPdf* d = mot(p, QStringLiteral("droite"));
+    const MotPdf* r = mot(p, QStringLiteral("retrait"));
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(g->boite.left(), 5 + 10 + 20 * pixel, 0.5);
+    EXPECT_NEAR(g->boite.top(), 5 + 7, 0.5);
+    EXPECT_NEAR(d->boite.right(), 5 + 10 + 100 - 20 * pixel, 0.5);
+    EXPECT_NEAR(r->boite.left(), 5 + 10 + 40 * pixel, 0.5);
+    EXPECT_GT(d->boite.top(), g->boite.bottom() - 0.5);
+    EXPECT_GT(r->boite.top(), d->boite.bottom() - 0.5);
+    // Le document de l'appelant garde ses retraits en pixels d'écran.
+    EXPECT_EQ(document.begin().blockFormat().leftMargin(), 20);
 }
 
 TEST_F(EtatTest, ProgressionParPageEtInterruption)
