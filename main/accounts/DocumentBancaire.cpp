@@ -1,16 +1,13 @@
 #include "main/accounts/DocumentBancaire.h"
 
+#include "main/shell/Etat.h"
 #include "main/shell/Table.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QLocale>
 #include <QPagedPaintDevice>
-#include <QPainter>
-#include <QPen>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -85,8 +82,10 @@ bool decoupe(const QString& ligne, QStringList& mots)
 // Page A4 en millimètres.
 constexpr double kLargeurPage = 210;
 constexpr double kHauteurPage = 297;
-// Taille en deçà de laquelle un texte trop long n'est plus réduit.
+// Taille en deçà de laquelle un texte trop long n'est plus réduit, mais abrégé.
 constexpr double kTailleMinimale = 6;
+// Traits et cadres du modèle, en millimètres.
+constexpr double kEpaisseurTrait = 0.3;
 
 bool surLaPage(const DocumentBancaire::Element& e)
 {
@@ -97,42 +96,6 @@ bool surLaPage(const DocumentBancaire::Element& e)
     const double jeu = 1e-9;
     return finX <= kLargeurPage + jeu && finY <= kHauteurPage + jeu && e.x <= kLargeurPage &&
            e.y <= kHauteurPage;
-}
-
-// Police et texte d'un élément dans son cadre (en unités de la sortie) : la plus grande
-// taille, par demi-point depuis celle du modèle, où le texte tient sur une ligne, ou sur
-// plusieurs si le cadre a une hauteur. À la taille minimale, un texte qui déborde encore
-// est abrégé par des points de suspension plutôt que de sortir de son cadre.
-struct Ajuste
-{
-    QFont police;
-    QString texte;
-    int drapeaux = Qt::AlignLeft | Qt::AlignTop;
-};
-
-Ajuste ajuste(const DocumentBancaire::Element& e, const QString& texte, QPaintDevice& sortie, double largeur,
-              double hauteur)
-{
-    Ajuste a;
-    a.police = QFont(QStringLiteral("Arial"));
-    a.police.setStyleHint(QFont::SansSerif);
-    a.police.setBold(e.genre == DocumentBancaire::Element::Genre::Titre);
-    a.texte = texte;
-    if (hauteur > 0)
-        a.drapeaux |= Qt::TextWordWrap;
-    const double minimum = std::min(e.taille, kTailleMinimale);
-    for (double taille = e.taille;; taille = std::max(minimum, taille - 0.5)) {
-        a.police.setPointSizeF(taille);
-        const QFontMetricsF mesure(a.police, &sortie);
-        const QRectF occupe = mesure.boundingRect(QRectF(0, 0, largeur, 1e9), a.drapeaux, texte);
-        if (occupe.width() <= largeur && (hauteur <= 0 || occupe.height() <= hauteur))
-            return a;
-        if (taille <= minimum) {
-            a.texte = mesure.elidedText(texte, Qt::ElideRight, largeur);
-            a.drapeaux &= ~Qt::TextWordWrap;
-            return a;
-        }
-    }
 }
 
 const QRegularExpression& motifChamp()
@@ -289,46 +252,36 @@ DocumentBancaire DocumentBancaire::charge(const QString& chemin)
 
 void DocumentBancaire::dessine(QPagedPaintDevice& sortie, const QHash<QString, QString>& compte) const
 {
-    sortie.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                     QPageLayout::Millimeter));
-    QPainter peintre;
-    if (!peintre.begin(&sortie))
+    // Sans marge : l'origine de la bande est le coin de la feuille, celle des positions du modèle.
+    Etats::Etat etat({QPageSize(QPageSize::A4), QPageLayout::Portrait, {0, 0, 0, 0}});
+    etat.setDetail(kHauteurPage, 1, [&](Etats::Bande& bande) {
+        for (const Element& e : m_elements) {
+            switch (e.genre) {
+            case Element::Genre::Cadre:
+                bande.rectangle(QRectF(e.x, e.y, e.l, e.h), kEpaisseurTrait);
+                break;
+            case Element::Genre::Ligne:
+                bande.ligne(QPointF(e.x, e.y), QPointF(e.l, e.h), Qt::SolidLine, kEpaisseurTrait);
+                break;
+            case Element::Genre::Texte:
+            case Element::Genre::Titre:
+            case Element::Genre::Champ: {
+                const QString texte =
+                    e.genre == Element::Genre::Champ ? valeur(compte, e.contenu) : remplit(e.contenu, compte);
+                const Etats::Police police{.famille = QStringLiteral("Arial"),
+                                           .taille = e.taille,
+                                           .gras = e.genre == Element::Genre::Titre};
+                // Coupé en lignes seulement quand le modèle lui donne une hauteur.
+                const Etats::BoiteTexte boite{.largeur = e.l, .hauteur = e.h, .retourLigne = e.h > 0};
+                bande.texteReduit(e.x, e.y, texte, police, boite, kTailleMinimale);
+                break;
+            }
+            }
+        }
+    });
+    if (!etat.imprime(sortie))
         throw DocumentError(QStringLiteral("Impossible d'imprimer le document ") + cite(m_chemin) +
                             QStringLiteral("."));
-    // Conversion faite à la main : une échelle du peintre agrandirait aussi les polices.
-    const double parMmX = sortie.logicalDpiX() / 25.4;
-    const double parMmY = sortie.logicalDpiY() / 25.4;
-    const auto point = [&](double x, double y) { return QPointF(x * parMmX, y * parMmY); };
-    QPen trait(Qt::black);
-    trait.setWidthF(0.3 * parMmX);
-    peintre.setPen(trait);
-
-    for (const Element& e : m_elements) {
-        switch (e.genre) {
-        case Element::Genre::Cadre:
-            peintre.drawRect(QRectF(point(e.x, e.y), point(e.x + e.l, e.y + e.h)));
-            break;
-        case Element::Genre::Ligne:
-            peintre.drawLine(point(e.x, e.y), point(e.l, e.h));
-            break;
-        case Element::Genre::Texte:
-        case Element::Genre::Titre:
-        case Element::Genre::Champ: {
-            const QString texte =
-                e.genre == Element::Genre::Champ ? valeur(compte, e.contenu) : remplit(e.contenu, compte);
-            const double largeur = e.l * parMmX;
-            const double hauteur = e.h * parMmY;
-            const Ajuste a = ajuste(e, texte, sortie, largeur, hauteur);
-            peintre.setFont(a.police);
-            const QPointF origine = point(e.x, e.y);
-            peintre.drawText(
-                QRectF(origine, QSizeF(largeur, hauteur > 0 ? hauteur : point(0, kHauteurPage).y())),
-                a.drapeaux, a.texte);
-            break;
-        }
-        }
-    }
-    peintre.end();
 }
 
 void imprimeDocumentBancaire(const QString& cheminModele, const Table& comptes, QPagedPaintDevice& sortie)

@@ -320,4 +320,32 @@ bool Etat::apercu(QPrinter& imprimante, QWidget* parent, const QString& titre) c
     return fenetre.exec() == QDialog::Accepted;
 }
 
+QRectF Bande::texteReduit(double x, double y, const QString& texte, const Police& police,
+                          const BoiteTexte& boite, double tailleMinimale)
+{
+    const double largeur = (boite.largeur > 0 ? boite.largeur : std::max(0.0, m_largeur - x)) * m_pointsParMm;
+    const double hauteur = boite.hauteur * m_pointsParMm;
+    const int drapeaux =
+        int(boite.alignement | Qt::AlignTop) | (boite.retourLigne ? int(Qt::TextWordWrap) : 0);
+    const double minimum = std::min(police.taille, tailleMinimale);
+    // Le texte qui tient est posé sans hauteur fixe : il n'y a rien à couper.
+    BoiteTexte pose = boite;
+    pose.hauteur = 0;
+    Police reduite = police;
+    for (;; reduite.taille = std::max(minimum, reduite.taille - 0.5)) {
+        QFont font(reduite.famille);
+        font.setPointSizeF(reduite.taille);
+        font.setBold(reduite.gras);
+        font.setItalic(reduite.italique);
+        const QFontMetricsF mesures(font, m_peintre.device());
+        const QRectF occupe = mesures.boundingRect(QRectF(0, 0, largeur, 1e9), drapeaux, texte);
+        if (occupe.width() <= largeur && (hauteur <= 0 || occupe.height() <= hauteur))
+            return this->texte(x, y, texte, reduite, pose);
+        if (reduite.taille <= minimum) {
+            pose.retourLigne = false;
+            return this->texte(x, y, mesures.elidedText(texte, Qt::ElideRight, largeur), reduite, pose);
+        }
+    }
+}
+
 } // namespace Etats

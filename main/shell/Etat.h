@@ -71,6 +71,13 @@ public:
     QPainter& peintre() { return m_peintre; }
     QRectF versPoints(const QRectF& mm) const;
 
+    // Texte réduit par demi-point depuis la taille de la police, au plus jusqu'à
+    // `tailleMinimale`, tant qu'il ne tient pas dans la boîte : sa largeur, et sa hauteur si elle
+    // est donnée. Encore trop long à la taille minimale, il est abrégé sur une ligne par des
+    // points de suspension plutôt que de sortir de sa boîte. Rend la boîte occupée (mm).
+    QRectF texteReduit(double x, double y, const QString& texte, const Police& police,
+                       const BoiteTexte& boite, double tailleMinimale);
+
 private:
     QPointF versPoints(QPointF mm) const;
 

@@ -4,6 +4,7 @@
 #include "support/CodeBarrePdf.h"
 
 #include <QPrinter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -252,6 +253,54 @@ TEST_F(EtatTest, ProgressionParPageEtInterruption)
         &reussi);
     EXPECT_FALSE(reussi);
     EXPECT_EQ(appels, (QList<std::pair<int, int>>{{1, 3}}));
+}
+
+// Un texte trop large pour sa boîte y est réduit sur une ligne, ou coupé en lignes quand la
+// boîte a une hauteur ; à la taille minimale, il est abrégé. Il ne sort jamais de sa largeur.
+TEST_F(EtatTest, TexteReduitJusquATenirDansSaBoite)
+{
+    const QString texte = QStringLiteral("un deux trois quatre cinq six sept huit neuf dix");
+    Etat etat({QPageSize(QPageSize::A4), QPageLayout::Portrait, {10, 10, 10, 10}});
+    etat.setDetail(200, 1, [&](Bande& b) {
+        const Police police{.taille = 11};
+        b.texteReduit(0, 0, QStringLiteral("court"), police, {.largeur = 60, .retourLigne = false}, 6);
+        b.texteReduit(0, 20, texte, police, {.largeur = 60, .retourLigne = false}, 6);
+        b.texteReduit(0, 40, texte, police, {.largeur = 30, .hauteur = 15}, 6);
+        b.texteReduit(0, 70, texte, police, {.largeur = 15, .retourLigne = false}, 6);
+    });
+    const QList<PagePdf> pages = imprime(etat);
+    ASSERT_EQ(pages.size(), 1);
+    struct Zone
+    {
+        QRectF boite;
+        QStringList mots{};
+        QSet<int> lignes{};
+        double hauteurMot = 0;
+    } zones[] = {
+        {QRectF(10, 10, 60, 6)}, {QRectF(10, 30, 60, 6)}, {QRectF(10, 50, 30, 15)}, {QRectF(10, 80, 15, 6)}};
+    for (const MotPdf& m : pages.first().mots) {
+        Zone* zone = nullptr;
+        for (Zone& z : zones)
+            if (z.boite.adjusted(-0.2, -0.3, 0.2, 0.3).contains(m.boite))
+                zone = &z;
+        ASSERT_NE(zone, nullptr) << m.texte.toStdString();
+        zone->mots << m.texte;
+        zone->lignes.insert(qRound(m.boite.top() * 10));
+        zone->hauteurMot = m.boite.height();
+    }
+    EXPECT_EQ(zones[0].mots, QStringList{QStringLiteral("court")});
+    // Réduit sur une ligne, en entier.
+    EXPECT_EQ(zones[1].mots.join(QLatin1Char(' ')), texte);
+    EXPECT_EQ(zones[1].lignes.size(), 1);
+    EXPECT_LT(zones[1].hauteurMot, zones[0].hauteurMot * 0.85);
+    // Coupé en lignes dans la hauteur, en entier.
+    EXPECT_EQ(zones[2].mots.join(QLatin1Char(' ')), texte);
+    EXPECT_GT(zones[2].lignes.size(), 1);
+    // Trop long même à la taille minimale : abrégé.
+    ASSERT_FALSE(zones[3].mots.isEmpty());
+    EXPECT_TRUE(zones[3].mots.last().endsWith(QChar(0x2026)))
+        << zones[3].mots.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(texte.startsWith(zones[3].mots.join(QLatin1Char(' ')).chopped(1)));
 }
 
 } // namespace
