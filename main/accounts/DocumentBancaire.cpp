@@ -284,10 +284,4 @@ void DocumentBancaire::dessine(QPagedPaintDevice& sortie, const QHash<QString, Q
                             QStringLiteral("."));
 }
 
-void imprimeDocumentBancaire(const QString& cheminModele, const Table& comptes, QPagedPaintDevice& sortie)
-{
-    const DocumentBancaire document = DocumentBancaire::charge(cheminModele);
-    document.dessine(sortie, DocumentBancaire::valeursCompte(comptes));
-}
-
 } // namespace Comptes

@@ -63,7 +63,4 @@ private:
     QList<Element> m_elements;
 };
 
-// Charge le modèle et dessine le compte courant de `comptes` ; lève DocumentError.
-void imprimeDocumentBancaire(const QString& cheminModele, const Table& comptes, QPagedPaintDevice& sortie);
-
 } // namespace Comptes
