@@ -9,6 +9,7 @@ paquets=(
   libsqlite3-dev libcurl4-openssl-dev libsodium-dev libfreexl-dev libsane-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 poppler-utils zbar-tools
+  python3-aiosmtpd openssl
 )
 
 manquants=()
