@@ -31,6 +31,9 @@ public:
     // Site d'accueil du programme (serveur des membres) : nom et adresse.
     QString homeName() const;
     QString homeAddress() const;
+    // Autorités de certification (fichier PEM) que l'envoi des courriels croit en plus de
+    // celles du système ; vide par défaut.
+    QString smtpCaFile() const;
 
 private:
     QString text(const QString& key, const QString& defaultValue) const;

@@ -38,6 +38,9 @@ std::vector<EtapeDemarrage> EtapesDemarrage(Catalogue::CatalogueTables& t,
         {QStringLiteral("AjouteChampIdentif"), [&t] { t.AjouteChampIdentif(); }},
         {QStringLiteral("AjouteChampIdentif2"), [&t] { t.AjouteChampIdentif2(); }},
         {QStringLiteral("AjouteChampIdentif3"), [&t] { t.AjouteChampIdentif3(); }},
+        {QStringLiteral("ChargeLogin"), fenetre.chargeLogin},
+        {QStringLiteral("ChargeMdp"), fenetre.chargeMdp},
+        {QStringLiteral("ChargeSmtp"), fenetre.chargeSmtp},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "main/capture/OngletWeb.h"
 #include "main/capture/PanneauVisuelWeb.h"
 #include "main/capture/TForm19.h"
+#include "main/connect/OngletEmail.h"
 #include "main/letters/OngletCourriers.h"
 #include "main/letters/PanneauTimbre.h"
 #include "main/letters/TForm17.h"
@@ -74,6 +75,8 @@ TForm1::TForm1(QWidget* parent)
     m_ongletWeb->lieVisuel(m_visuelWeb);
     m_ongletWeb->lieMenuSaisie(m_bruitage->menu());
     m_ongletWeb->lieSaisie(m_bruitage, &m_ficheCourante);
+    m_ongletEmail = new OngletEmail(m_cheminKalvo, ui->TabSheet18);
+    connect(ui->PageControlConnect, &QTabWidget::currentChanged, this, &TForm1::PageControlConnectChange);
     m_ongletCourant = ui->PageControl1->currentWidget();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     // Taille fixe de la conception, centrée sur l'écran : elle ne suit pas la taille des polices.
@@ -349,7 +352,10 @@ void TForm1::FormShow()
                                          m_ongletWeb->InitialiseForum2();
                                          m_ongletWeb->activeBlocage();
                                          m_ongletWeb->InitialiseAdresse();
-                                     }}));
+                                     },
+                                 .chargeLogin = [this] { m_ongletEmail->ChargeLogin(); },
+                                 .chargeMdp = [this] { m_ongletEmail->ChargeMdp(); },
+                                 .chargeSmtp = [this] { m_ongletEmail->ChargeSmtp(); }}));
         m_demarre = true;
     } catch (const SettingsError& e) {
         dialogues().erreur(QDir::toNativeSeparators(e.path()) + QStringLiteral(" : ") + e.message());
@@ -388,6 +394,8 @@ void TForm1::PageControl1Change(int index)
         }
         if (m_ongletCourant == ui->TabSheet2)
             m_ongletProduits->TabSheet2Show();
+        if (m_ongletCourant == ui->TabSheetConnect)
+            PageControlConnectChange();
         if (m_ongletCourant == ui->TabSheet5)
             m_ongletMiniFiches->TabSheet5Show();
         if (m_ongletCourant == ui->TabSheet6) {
@@ -403,6 +411,14 @@ void TForm1::PageControl1Change(int index)
             m_pageMaintenance->TabSheet3Show();
         }
     });
+}
+
+// Les pages de l'onglet Connect réagissent quand elles se montrent.
+void TForm1::PageControlConnectChange()
+{
+    if (ui->PageControl1->currentWidget() == ui->TabSheetConnect &&
+        ui->PageControlConnect->currentWidget() == ui->TabSheet18)
+        m_ongletEmail->TabSheet18Show();
 }
 
 void TForm1::Timer6Timer()

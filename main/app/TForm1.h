@@ -16,6 +16,7 @@ class BruitageAppareil;
 class FenetresSecondaires;
 class OngletComptes;
 class OngletMiniFiches;
+class OngletEmail;
 class PanneauTimbre;
 class PagesDocumentsBancaires;
 class PageMaintenance;
@@ -57,6 +58,7 @@ public:
     // Bruit de fin de capture, et son menu, que la saisie des fiches reprendra.
     BruitageAppareil& bruitage() { return *m_bruitage; }
     OngletWeb* ongletWeb() const { return m_ongletWeb; }
+    OngletEmail* ongletEmail() const { return m_ongletEmail; }
     // Curseur personnalisé numéro 5, chargé de "showcur.cur" (dossier courant) à la première demande.
     static const QCursor& curseur5();
 
@@ -92,6 +94,7 @@ private:
     // Vrai quand le dossier de sauvegarde est utilisable, au besoin après en avoir fait choisir un autre.
     bool dossierSauvegardeVerifie();
     void PageControl1Change(int index);
+    void PageControlConnectChange();
 
     std::unique_ptr<Ui::TForm1> ui;
     QLabel* m_panneaux[2] = {};
@@ -111,6 +114,7 @@ private:
     PanneauVisuelWeb* m_visuelWeb = nullptr;
     BruitageAppareil* m_bruitage = nullptr;
     OngletWeb* m_ongletWeb = nullptr;
+    OngletEmail* m_ongletEmail = nullptr;
     OngletArchives* m_ongletArchives = nullptr;
     OngletMinVisuels* m_ongletMinVisuels = nullptr;
     OngletCourriers* m_ongletCourriers = nullptr;

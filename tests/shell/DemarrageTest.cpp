@@ -41,7 +41,10 @@ TEST_P(PanneAuDemarrage, SeuleUneEtapeNonGardeeArreteLaSequence)
                                                           .desactiveBoutons = rien,
                                                           .initialiseRibDefaut = rien,
                                                           .chargeSites = rien,
-                                                          .initialiseNavigation = rien});
+                                                          .initialiseNavigation = rien,
+                                                          .chargeLogin = rien,
+                                                          .chargeMdp = rien,
+                                                          .chargeSmtp = rien});
     QStringList faites;
     qsizetype enPanne = -1;
     for (EtapeDemarrage& etape : etapes) {
