@@ -92,3 +92,8 @@ QString ImplementationSettings::homeAddress() const
 {
     return text(QStringLiteral("home/address"), QStringLiteral("https://www.kalvo.fr"));
 }
+
+QString ImplementationSettings::homeToken() const
+{
+    return text(QStringLiteral("home/ident"), QStringLiteral("KalvoIdentClient"));
+}

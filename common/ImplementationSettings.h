@@ -31,6 +31,8 @@ public:
     // Site d'accueil du programme (serveur des membres) : nom et adresse.
     QString homeName() const;
     QString homeAddress() const;
+    // Jeton d'identification du client (16 caractères) attendu par le serveur maison.
+    QString homeToken() const;
 
 private:
     QString text(const QString& key, const QString& defaultValue) const;

@@ -1,0 +1,124 @@
+#include "main/connect/THttpPost.h"
+
+#include "ServeurBrut.h"
+#include "main/connect/ReponseMaison.h"
+
+#include <QPaintEvent>
+#include <QRasterWindow>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+const QByteArray M = "\xB7\xA4\xB7";
+
+QString poste(THttpPost& client)
+{
+    client.PostFields();
+    client.attendFin(20);
+    return client.ErrorText;
+}
+
+class FenetreComptee : public QRasterWindow
+{
+public:
+    int peintures = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++peintures; }
+};
+} // namespace
+
+TEST(THttpPost, EnvoieLesChampsEncodesEtLitLaReponse)
+{
+    ServeurBrut serveur;
+    serveur.repond(200, "<html>" + M + "\x95 210104" + M + "</html>", "Set-Cookie: s=42; path=/\r\n");
+    THttpPost client;
+    EXPECT_TRUE(client.Done);
+    EXPECT_EQ(client.Timeout, 30000);
+    client.URL = serveur.racine() + QStringLiteral("/relevo/version.php");
+    client.AddField(QStringLiteral(" champ "), QStringLiteral("\u00E9&="));
+    client.AddField(QStringLiteral(" "), QStringLiteral("ignoré"));
+    client.AddField(QStringLiteral("date"), QStringLiteral("01/02/2007"));
+    EXPECT_EQ(poste(client), QString());
+    EXPECT_EQ(client.Response, QStringLiteral("210104"));
+    EXPECT_TRUE(client.Done);
+    ASSERT_EQ(serveur.requetes().size(), 1);
+    EXPECT_EQ(serveur.requetes()[0].corps, QByteArray("champ=%E9%26%3D&date=01%2F02%2F2007"));
+    EXPECT_TRUE(serveur.requetes()[0].entetes.startsWith("POST /relevo/version.php "));
+    EXPECT_TRUE(
+        serveur.requetes()[0].entetes.toLower().contains("content-type: application/x-www-form-urlencoded"));
+    EXPECT_EQ(client.Cookie, QByteArray("s=42"));
+
+    // Le cookie reçu repart avec la requête suivante du même client.
+    client.ClearFields();
+    EXPECT_EQ(poste(client), QString());
+    ASSERT_EQ(serveur.requetes().size(), 2);
+    EXPECT_TRUE(serveur.requetes()[1].entetes.contains("Cookie: s=42"));
+    EXPECT_EQ(serveur.requetes()[1].corps, QByteArray());
+}
+
+TEST(THttpPost, RendLesMessagesDEchec)
+{
+    ServeurBrut serveur;
+    const QString url = serveur.racine() + QStringLiteral("/compteur/connects.php3");
+    struct Cas
+    {
+        int statut;
+        QByteArray corps;
+        QString erreur;
+    };
+    const Cas cas[] = {
+        {404, "<html>absent</html>", QStringLiteral("Serveur introuvable :\r") + url},
+        {500, "<html>panne</html>", QStringLiteral("Requête abandonnée.")},
+        {403, "", QStringLiteral("Requête abandonnée.")},
+        {200, "", QStringLiteral("Aucune donnée réceptionnée.")},
+        {200, M + "Pseudo inconnu" + M, QStringLiteral("Pseudo inconnu")},
+    };
+    for (const Cas& c : cas) {
+        serveur.repond(c.statut, c.corps);
+        THttpPost client;
+        client.URL = url;
+        client.AddField(QStringLiteral("pseudo"), QStringLiteral("alice"));
+        EXPECT_EQ(poste(client), c.erreur) << c.statut;
+        EXPECT_EQ(client.Response, QString());
+    }
+}
+
+TEST(THttpPost, RefuseUnCorpsTropLong)
+{
+    ServeurBrut serveur;
+    THttpPost client;
+    client.URL = serveur.racine() + QStringLiteral("/produits/nomproduit.php3");
+    client.AddField(QStringLiteral("v"), QString(7999998, u'a'));
+    client.PostFields();
+    EXPECT_EQ(client.ErrorText, QStringLiteral("Erreur : Requête trop longue (8Mo max)."));
+    EXPECT_TRUE(client.Done);
+    EXPECT_TRUE(client.IsDone());
+    EXPECT_TRUE(serveur.requetes().isEmpty());
+}
+
+// Le délai compte le silence : un serveur qui envoie ses en-têtes puis se tait donne "TimeOut.",
+// et la fenêtre se repeint pendant l'attente.
+TEST(THttpPost, SignaleLeSilenceDuServeurSansFigerLaFenetre)
+{
+    ServeurBrut serveur;
+    serveur.setTaitApresEntetes();
+    FenetreComptee fenetre;
+    fenetre.resize(50, 50);
+    fenetre.show();
+    QTimer repeint;
+    QObject::connect(&repeint, &QTimer::timeout, &fenetre, [&] { fenetre.update(); });
+    repeint.start(10);
+
+    THttpPost client;
+    client.URL = serveur.racine() + QStringLiteral("/relevo/version.php");
+    client.Timeout = 400;
+    EXPECT_EQ(poste(client), QStringLiteral("TimeOut."));
+    EXPECT_EQ(serveur.requetes().size(), 1);
+    EXPECT_GE(fenetre.peintures, 3);
+
+    THttpPost sansDelai;
+    sansDelai.Timeout = 0;
+    EXPECT_TRUE(sansDelai.IsDone());
+    EXPECT_EQ(sansDelai.ErrorText, QStringLiteral("TimeOut."));
+}
