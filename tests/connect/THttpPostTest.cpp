@@ -2,10 +2,12 @@
 
 #include "ServeurBrut.h"
 #include "main/connect/ReponseMaison.h"
+#include "main/connect/RequetesMaison.h"
 
 #include <QPaintEvent>
 #include <QRasterWindow>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,4 +123,60 @@ TEST(THttpPost, SignaleLeSilenceDuServeurSansFigerLaFenetre)
     sansDelai.Timeout = 0;
     EXPECT_TRUE(sansDelai.IsDone());
     EXPECT_EQ(sansDelai.ErrorText, QStringLiteral("TimeOut."));
+}
+
+// Chaque requête du programme : son chemin, ses champs dans l'ordre, l'usage de sa réponse.
+TEST(RequetesMaison, EnvoieChaqueRequeteAvecSesChamps)
+{
+    ServeurBrut serveur;
+    serveur.repond(200, M + "\x95  r\xE9ponse <br> " + M);
+    Connexion::RequetesMaison requetes({serveur.racine(), QStringLiteral("KalvoIdentClient")});
+    struct Cas
+    {
+        std::function<QString()> appel;
+        QByteArray chemin;
+        QByteArray corps;
+        QString usage;
+    };
+    const QString nette = QStringLiteral("r\u00E9ponse");
+    const Cas cas[] = {
+        {[&] { return requetes.EnvoieVersion().value_or(QString()); }, "/relevo/version.php", "",
+         QStringLiteral(" r\u00E9ponse \r\n ")},
+        {[&] { return requetes.Post3(QStringLiteral("alice"), QStringLiteral("75"), QString()); },
+         "/compteur/connects.php3", "pseudo=alice&dept=75&email=no%20mail&ident=KalvoIdentClient", nette},
+        {[&] {
+             return requetes.Post3(QStringLiteral("bob"), QStringLiteral("2A"), QStringLiteral("b@x.fr"));
+         },
+         "/compteur/connects.php3", "pseudo=bob&dept=2A&email=b%40x%2Efr&ident=KalvoIdentClient", nette},
+        {[&] { return requetes.Post4(QStringLiteral("alice")); }, "/compteur/deconnect.php3", "pseudo=alice",
+         nette},
+        {[&] {
+             requetes.PostEnvoiProduit({QStringLiteral("id1"), QStringLiteral("Lait"),
+                                        QStringLiteral("17/12/2026"), QStringLiteral("31/12/2026"),
+                                        QStringLiteral("75"), QStringLiteral("ODR")});
+             return QString();
+         },
+         "/produits/nomproduit.php3",
+         "ident=KalvoIdentClient&identif=id1&nomproduit=Lait&dateenvoi=17%2F12%2F2026&datelimite=31%2F12%"
+         "2F2026&"
+         "dept=75&tyoffre=ODR",
+         QString()},
+        {[&] { return requetes.PostProposeNom(QStringLiteral("id1")); }, "/produits/proposenom.php3",
+         "identif=id1&ident=KalvoIdentClient", nette},
+    };
+    for (const Cas& c : cas) {
+        const qsizetype avant = serveur.requetes().size();
+        EXPECT_EQ(c.appel(), c.usage) << c.chemin.toStdString();
+        ASSERT_EQ(serveur.requetes().size(), avant + 1);
+        EXPECT_TRUE(serveur.requetes().last().entetes.startsWith(QByteArray("POST " + c.chemin + " ")))
+            << c.chemin.toStdString();
+        EXPECT_EQ(serveur.requetes().last().corps, c.corps) << c.chemin.toStdString();
+    }
+
+    // Avis de mise à jour : l'adresse IP de l'ordinateur, forme pointée, dans le champ "pseudo".
+    requetes.EnvoieIp();
+    const QString ip = requetes.ip();
+    EXPECT_TRUE(ip.isEmpty() || QHostAddress(ip).protocol() == QAbstractSocket::IPv4Protocol)
+        << ip.toStdString();
+    EXPECT_EQ(serveur.requetes().last().corps, "pseudo=" + Connexion::encodeValeur(ip));
 }
