@@ -20,6 +20,7 @@ ServeurMaison ServeurMaison::depuisReglages(const QString& appFolder)
 RequetesMaison::RequetesMaison(ServeurMaison serveur, QObject* owner)
     : m_serveur(std::move(serveur))
     , m_owner(owner)
+    , m_nomMachine([] { return QHostInfo::localHostName(); })
 {
 }
 
@@ -49,7 +50,7 @@ THttpPost& RequetesMaison::CreateHttpPost2()
 
 QString RequetesMaison::RechercheIp()
 {
-    const QString nom = QHostInfo::localHostName().left(64);
+    const QString nom = m_nomMachine().left(64);
     const QHostInfo info = QHostInfo::fromName(nom);
     const QList<QHostAddress> adresses = info.addresses();
     for (auto it = adresses.crbegin(); it != adresses.crend(); ++it) {

@@ -58,6 +58,8 @@ public:
     // ne se résout pas.
     QString RechercheIp();
     QString ip() const { return m_ip; }
+    // Nom de l'ordinateur, remplaçable pour que les tests ne résolvent que des noms locaux.
+    void setNomMachine(std::function<QString()> nomMachine) { m_nomMachine = std::move(nomMachine); }
     // Avis envoyé avant de lancer le programme de mise à jour ; la réponse ne sert pas.
     void EnvoieIp();
 
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<THttpPost> m_httpPost;
     std::unique_ptr<THttpPost> m_httpPost2;
     QString m_ip;
+    std::function<QString()> m_nomMachine;
 };
 
 } // namespace Connexion

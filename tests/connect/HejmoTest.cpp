@@ -52,6 +52,7 @@ TEST(Hejmo, ServLaVersionEtLesFichiersDeMiseAJour)
     EXPECT_EQ(script.appels()[0].texte,
               QStringLiteral("Une nouvelle version de Kalvo est disponible, voulez-vous l'installer ?"));
 
+    requetes.setNomMachine([] { return QStringLiteral("localhost"); });
     requetes.EnvoieIp();
     EXPECT_EQ(requetes.CreateHttpPost().ErrorText, QString());
     EXPECT_EQ(requetes.CreateHttpPost().Response, QStringLiteral("ok"));
@@ -104,6 +105,12 @@ TEST(Hejmo, TientLaListeDesMembresConnectes)
     EXPECT_EQ(intrus.Post3(QStringLiteral("mallory"), QStringLiteral("13"), QString()), QString());
     EXPECT_EQ(requetes.Post3(QString(), QStringLiteral("13"), QString()), QString());
     EXPECT_EQ(requetes.Post3(QStringLiteral("<b>x</b>"), QStringLiteral("13"), QString()), QString());
+    // Un corps mal formé est refusé sans rien casser.
+    auto brut = requetes.creeClient(QStringLiteral("/compteur/connects.php3"));
+    brut->Fields = {"%ZZ=%", "=x", "pseudo", "ident=%4", "pseudo=%3Cb%3E"};
+    brut->PostFields();
+    brut->attendFin(20);
+    EXPECT_EQ(brut->ErrorText, QStringLiteral("Identification refusée."));
     EXPECT_EQ(requetes.Post4(QStringLiteral("Bob \u00E9")), QStringLiteral("0"));
 }
 

@@ -173,10 +173,13 @@ TEST(RequetesMaison, EnvoieChaqueRequeteAvecSesChamps)
         EXPECT_EQ(serveur.requetes().last().corps, c.corps) << c.chemin.toStdString();
     }
 
-    // Avis de mise à jour : l'adresse IP de l'ordinateur, forme pointée, dans le champ "pseudo".
+    // Avis de mise à jour : la dernière adresse IPv4 du nom de l'ordinateur, dans le champ "pseudo" ;
+    // un nom qui ne se résout pas laisse l'adresse précédente.
+    requetes.setNomMachine([] { return QStringLiteral("localhost"); });
     requetes.EnvoieIp();
-    const QString ip = requetes.ip();
-    EXPECT_TRUE(ip.isEmpty() || QHostAddress(ip).protocol() == QAbstractSocket::IPv4Protocol)
-        << ip.toStdString();
-    EXPECT_EQ(serveur.requetes().last().corps, "pseudo=" + Connexion::encodeValeur(ip));
+    EXPECT_EQ(requetes.ip(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(serveur.requetes().last().entetes.left(26), QByteArray("POST /relevo/branche.php H"));
+    EXPECT_EQ(serveur.requetes().last().corps, QByteArray("pseudo=127%2E0%2E0%2E1"));
+    requetes.setNomMachine([] { return QString(); });
+    EXPECT_EQ(requetes.RechercheIp(), QStringLiteral("127.0.0.1"));
 }
