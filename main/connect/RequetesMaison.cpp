@@ -17,9 +17,8 @@ ServeurMaison ServeurMaison::depuisReglages(const QString& appFolder)
     return {adresse, reglages.homeToken()};
 }
 
-RequetesMaison::RequetesMaison(ServeurMaison serveur, QObject* owner)
+RequetesMaison::RequetesMaison(ServeurMaison serveur)
     : m_serveur(std::move(serveur))
-    , m_owner(owner)
     , m_nomMachine([] { return QHostInfo::localHostName(); })
 {
 }
@@ -28,7 +27,7 @@ RequetesMaison::~RequetesMaison() = default;
 
 std::unique_ptr<THttpPost> RequetesMaison::creeClient(const QString& chemin) const
 {
-    auto client = std::make_unique<THttpPost>(m_owner);
+    auto client = std::make_unique<THttpPost>();
     client->URL = m_serveur.adresse + chemin;
     client->Timeout = kDelaiRequetes;
     return client;

@@ -40,7 +40,8 @@ struct EnvoiProduit
 class RequetesMaison
 {
 public:
-    explicit RequetesMaison(ServeurMaison serveur, QObject* owner = nullptr);
+    // Les clients appartiennent à cet objet, que la fenêtre principale possède.
+    explicit RequetesMaison(ServeurMaison serveur);
     ~RequetesMaison();
     RequetesMaison(const RequetesMaison&) = delete;
     RequetesMaison& operator=(const RequetesMaison&) = delete;
@@ -87,7 +88,6 @@ private:
     QString reponseNette(THttpPost& client, int pauseMs) const;
 
     ServeurMaison m_serveur;
-    QObject* m_owner;
     std::unique_ptr<THttpPost> m_httpPost;
     std::unique_ptr<THttpPost> m_httpPost2;
     QString m_ip;
