@@ -97,3 +97,8 @@ QString ImplementationSettings::smtpCaFile() const
 {
     return text(QStringLiteral("mail/caFile"), QString());
 }
+
+QString ImplementationSettings::homeToken() const
+{
+    return text(QStringLiteral("home/ident"), QStringLiteral("KalvoIdentClient"));
+}

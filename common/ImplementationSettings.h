@@ -34,6 +34,8 @@ public:
     // Autorités de certification (fichier PEM) que l'envoi des courriels croit en plus de
     // celles du système ; vide par défaut.
     QString smtpCaFile() const;
+    // Jeton d'identification du client (16 caractères) attendu par le serveur maison.
+    QString homeToken() const;
 
 private:
     QString text(const QString& key, const QString& defaultValue) const;
