@@ -45,6 +45,7 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -311,6 +312,23 @@ void TForm1::ProposeRestauration(const QStringList& chemins)
         FormShow();
 }
 
+// Boîte de l'avancement du calcul des identifiants au démarrage, fermée quand tout est fait.
+void TForm1::ProgressionIdentif(std::unique_ptr<QProgressDialog>& progression, int fait, int total)
+{
+    if (!progression) {
+        const QString titre = QStringLiteral("Calcul des identifiants des fiches...");
+        progression = std::make_unique<QProgressDialog>(titre, QString(), 0, 0, this);
+        progression->setWindowTitle(titre);
+        progression->setWindowModality(Qt::WindowModal);
+        progression->setMinimumDuration(500);
+    }
+    progression->setMaximum(total);
+    progression->setValue(fait);
+    QCoreApplication::processEvents();
+    if (fait >= total)
+        progression.reset();
+}
+
 // Lu une seule fois : les tables, la sauvegarde et les onglets sont bâtis sur ce chemin.
 QString TForm1::InitialiseCheminKalvo()
 {
@@ -320,6 +338,10 @@ QString TForm1::InitialiseCheminKalvo()
 // Séquence de démarrage : une étape non gardée qui échoue arrête la séquence.
 void TForm1::FormShow()
 {
+    // Créée seulement si les identifiants de toutes les fiches sont à calculer.
+    std::unique_ptr<QProgressDialog> progression;
+    m_tables.progressionIdentif = [&](int fait, int total) { ProgressionIdentif(progression, fait, total); };
+    const auto finProgression = qScopeGuard([this] { m_tables.progressionIdentif = {}; });
     try {
         Demarre(EtapesDemarrage(m_tables, m_sauvegarde,
                                 {.videSaisie =

@@ -13,6 +13,7 @@
 #include <optional>
 
 class BruitageAppareil;
+class QProgressDialog;
 class FenetresSecondaires;
 class OngletComptes;
 class OngletMiniFiches;
@@ -91,6 +92,7 @@ private:
     void VerifieTables();
     void ProposeRestauration(const QStringList& chemins);
     void SauvegardeAvecProgression();
+    void ProgressionIdentif(std::unique_ptr<QProgressDialog>& progression, int fait, int total);
     // Vrai quand le dossier de sauvegarde est utilisable, au besoin après en avoir fait choisir un autre.
     bool dossierSauvegardeVerifie();
     void PageControl1Change(int index);

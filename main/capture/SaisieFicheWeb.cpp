@@ -12,6 +12,7 @@
 #include "main/capture/PanneauVisuelWeb.h"
 #include "main/capture/SitesWeb.h"
 #include "main/capture/StockageVisuels.h"
+#include "main/connect/Identifiant.h"
 #include "main/sheets/FicheCourante.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/shell/CatalogueTables.h"
@@ -292,8 +293,12 @@ void SaisieFicheWeb::EnregistreFiche()
             m_fiche->remplitTampon();
     }
     EcrireTableProduits();
-    // L'identifiant du produit et l'envoi de son nom au serveur maison viendront avec la connexion
-    // des membres : c'est ici qu'ils se feront, la fiche écrite.
+    // La fiche est enregistrée quoi qu'il arrive à son identifiant (table sans Identif, par exemple).
+    garde([this] {
+        Connexion::ConstruitIdentif(m_tables.TableProduits);
+        m_tables.TableProduits.post();
+    });
+    // L'envoi du nom au serveur maison viendra avec ses requêtes : ici, après l'identifiant.
 }
 
 void SaisieFicheWeb::EcrireTableProduits()

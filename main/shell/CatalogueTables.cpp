@@ -1,6 +1,8 @@
 #include "main/shell/CatalogueTables.h"
 
+#include "common/Garde.h"
 #include "common/ImplementationSettings.h"
+#include "main/connect/Identifiant.h"
 #include "main/shell/ChampsTables.h"
 #include "main/shell/TableSchemas.h"
 
@@ -286,8 +288,14 @@ bool CatalogueTables::ajouteIdentif(Table& table)
 
 void CatalogueTables::AjouteChampIdentif()
 {
-    if (ajouteIdentif(TableProduits))
-        MajProduitsIdentif();
+    const bool ajoute = ajouteIdentif(TableProduits);
+    // Le repère dans le fichier dit si ses identifiants ont déjà été calculés : une version
+    // précédente ajoutait le champ sans le remplir. Il suit le fichier dans ses sauvegardes, si
+    // bien qu'une table ancienne restaurée est remplie au démarrage suivant.
+    // Un calcul qui échoue (table endommagée) est annulé en entier et repris au démarrage
+    // suivant : il n'empêche pas de démarrer, et la vérification des tables le dira une fois.
+    if (ajoute || TableProduits.userVersion() < kIdentifsCalcules)
+        garde([&] { MajProduitsIdentif(progressionIdentif); });
 }
 
 void CatalogueTables::AjouteChampIdentif2()
@@ -300,10 +308,11 @@ void CatalogueTables::AjouteChampIdentif3()
     ajouteIdentif(Memoire);
 }
 
-void CatalogueTables::MajProduitsIdentif()
+int CatalogueTables::MajProduitsIdentif(const ProgressionIdentif& progression)
 {
-    // Place du remplissage d'Identif sur chaque fiche après l'ajout du champ : il viendra
-    // avec la construction des identifiants de produit.
+    const int fiches = Connexion::MajProduitsIdentif(TableProduits, progression);
+    TableProduits.setUserVersion(kIdentifsCalcules);
+    return fiches;
 }
 
 // ----------------------------------------------------------- copies groupées

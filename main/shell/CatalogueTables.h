@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace Catalogue {
 
@@ -88,10 +89,21 @@ public:
     void InitialisePhrase2();
     void Initialiseliens();
 
-    void AjouteChampIdentif();  // produits
+    // Avancement du calcul des identifiants : fiches faites sur le total.
+    using ProgressionIdentif = std::function<void(int fait, int total)>;
+    // Donnée par la fenêtre pendant le démarrage, pour montrer l'avancement de AjouteChampIdentif.
+    ProgressionIdentif progressionIdentif;
+    // produits ; quand le champ vient d'être ajouté, ou que les identifiants de ce fichier n'ont
+    // jamais été calculés (champ ajouté par une version qui ne les remplissait pas), lance
+    // MajProduitsIdentif.
+    void AjouteChampIdentif();
     void AjouteChampIdentif2(); // archives
     void AjouteChampIdentif3(); // memoire
-    void MajProduitsIdentif();
+    // Calcule l'identifiant de chaque fiche, puis marque le fichier comme rempli. Rend le nombre
+    // de fiches parcourues.
+    int MajProduitsIdentif(const ProgressionIdentif& progression = {});
+    // Repère du fichier de produits dont les identifiants ont été calculés.
+    static constexpr int kIdentifsCalcules = 1;
 
     // Copies groupées ; rendent le nombre d'enregistrements copiés.
     int BatchMove2();  // produits -> produits2, ajout, l'enregistrement courant

@@ -79,6 +79,10 @@ public:
     void addTextColumn(const QString& name, int size);
     // Ajoute un index secondaire s'il manque (la table peut être ouverte ou fermée).
     void addIndex(const IndexDef& index);
+    // Repère libre gardé dans l'en-tête du fichier (et donc dans ses copies) : 0 dans un fichier
+    // qui n'en a jamais reçu. La table peut être ouverte ou fermée.
+    int userVersion() const;
+    void setUserVersion(int version);
 
     // --- Ouverture ---
     void open();

@@ -283,6 +283,26 @@ void Table::applySchema(const Schema& schema)
     m_bufferLoaded = false;
 }
 
+int Table::userVersion() const
+{
+    int version = 0;
+    const_cast<Table*>(this)->withConnection(
+        [&](Connection& c) {
+            Statement st(c.handle(), QStringLiteral("PRAGMA user_version"));
+            if (st.step())
+                version = int(st.integer(0));
+        },
+        QStringLiteral("Impossible de lire le repère de la table"));
+    return version;
+}
+
+void Table::setUserVersion(int version)
+{
+    checkBrowseModeIfOpen();
+    withConnection([&](Connection& c) { c.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)); },
+                   QStringLiteral("Impossible d'écrire le repère de la table"));
+}
+
 QList<FieldDef> Table::fields() const
 {
     if (isOpen())

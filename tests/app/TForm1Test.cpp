@@ -3,6 +3,7 @@
 #include "main/app/FenetresSecondaires.h"
 #include "main/app/Lancement.h"
 #include "main/capture/TForm19.h"
+#include "main/shell/TableSchemas.h"
 #include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
 #include "support/TestAppFolder.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -110,6 +112,48 @@ TEST_F(TForm1Test, PremierDemarrageCreeDossiersTablesEtReglages)
     EXPECT_EQ(produits.recordCount(), 0);
     EXPECT_TRUE(produits.eof());
     EXPECT_TRUE(produits.hasField(QStringLiteral("Identif")));
+}
+
+// Une table de fiches d'avant le champ Identif : le démarrage l'ajoute et calcule l'identifiant de
+// chaque fiche, pendant que la boîte d'avancement existe ; elle a disparu une fois démarré.
+TEST_F(TForm1Test, DemarrageSurDesFichesSansIdentifLesCalculeAvecLaBoiteDAvancement)
+{
+    constexpr int kNombre = 2000;
+    {
+        QDir().mkpath(chemin(QStringLiteral("tables")));
+        Table t(chemin(QStringLiteral("tables/produits.db")));
+        QList<FieldDef> anciens = TableSchemas::produits().fields;
+        anciens.removeLast();
+        t.createTable(anciens, TableSchemas::produits().indexes);
+        t.open();
+        Table::Transaction transaction(t);
+        for (int i = 0; i < kNombre; ++i)
+            ajouteEnregistrement(t, {{Champs::NomProduit, QStringLiteral("Fiche %1").arg(i)},
+                                     {Champs::Adresse1, QStringLiteral("Offre Crème Lumi")},
+                                     {Champs::Adresse2, QStringLiteral("Opération 4521")},
+                                     {Champs::Adresse3, QStringLiteral("13766 Aix-en-Provence Cedex 3")}});
+        transaction.commit();
+    }
+    TForm1 f;
+    bool boiteVue = false;
+    QTimer guet;
+    QObject::connect(&guet, &QTimer::timeout, [&] {
+        for (const QProgressDialog* d : f.findChildren<QProgressDialog*>())
+            boiteVue =
+                boiteVue || d->windowTitle() == QStringLiteral("Calcul des identifiants des fiches...");
+    });
+    guet.start(0);
+    f.show();
+    guet.stop();
+    ASSERT_TRUE(f.demarre()) << script.textes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boiteVue);
+    EXPECT_TRUE(f.findChildren<QProgressDialog*>().isEmpty());
+    EXPECT_TRUE(script.appels().isEmpty());
+    const QVariantList identifs =
+        f.tables().TableProduits.values(QStringLiteral("Identif"), QString(), false);
+    ASSERT_EQ(identifs.size(), kNombre);
+    for (const QVariant& identif : identifs)
+        ASSERT_EQ(identif.toString(), QStringLiteral("381099961294"));
 }
 
 TEST_F(TForm1Test, UnDossierImpossibleArreteLeDemarrageSurSonChemin)

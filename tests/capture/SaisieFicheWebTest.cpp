@@ -43,17 +43,22 @@ constexpr int kAttente = 20000;
 const QString kNom = QStringLiteral("NomProduit");
 const QDate kAujourdhui(2026, 12, 15);
 
-// Fiches servies par le site de test : le texte de la fiche, son nom dans la liste, la couleur de son scan.
+// Fiches servies par le site de test : le texte de la fiche, son nom dans la liste, la couleur de son
+// scan, et l'identifiant de son adresse compté à la main.
 struct FicheDuSite
 {
     const char* fichier;
     const char* nomListe;
     QColor scan;
+    const char* identif;
 };
 const FicheDuSite kFichesDuSite[] = {
-    {"01-odr-voir-produit.txt", "Thé vert Lumio", Qt::red},
-    {"02-sor-voir-modalites.txt", "Crème Doucéa", Qt::blue},
-    {"09-demande-en-l8-trois-codes.txt", "Rasoir Tranchex", Qt::green},
+    // OFFRETHELUMIOCEDEX302113766ROUSSETCEDEX : 29 6 7 6 9 2
+    {"01-odr-voir-produit.txt", "Thé vert Lumio", Qt::red, "299697969992"},
+    // DOUCEASATISFAITOUREMBOURSESERVICECONSOMMATEURSBP4002159650VILLENEUVEDASCQ : 32 19 9 15 19 1
+    {"02-sor-voir-modalites.txt", "Crème Doucéa", Qt::blue, "321999151991"},
+    // TRANCHEX1ERACHAT13100AIXENPROVENCE : 6 6 5 6 8 3
+    {"09-demande-en-l8-trois-codes.txt", "Rasoir Tranchex", Qt::green, "969695969893"},
 };
 
 const CasFiche& casDe(const char* fichier)
@@ -269,6 +274,7 @@ TEST_F(SaisieFicheWebTest, FicheDuSiteRelueNommeeDepuisLaListeEtEnregistreeAvecS
         ASSERT_TRUE(relis(nom, [&](Table& t) {
             numProduit = t.text(QStringLiteral("NumProduit"));
             EXPECT_EQ(numProduit, t.text(QStringLiteral("NumOrdre")));
+            EXPECT_EQ(t.text(QStringLiteral("Identif")), QLatin1String(f.identif));
         }));
         EXPECT_EQ(numProduit, QString::number(rang + 1));
         EXPECT_TRUE(site.demandes().contains(QStringLiteral("/odr/scans/%1A.jpg").arg(numero)));
