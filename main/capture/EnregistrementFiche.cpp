@@ -1,6 +1,7 @@
 #include "main/capture/EnregistrementFiche.h"
 
 #include "common/Garde.h"
+#include "common/SettingsFile.h"
 #include "main/barcode/CodeBarreEan13.h"
 #include "main/shell/CatalogueTables.h"
 
@@ -139,6 +140,37 @@ QString LigneCreation(const QDate& jour)
 {
     return QStringLiteral("Fiche créée le : ") +
            QLocale(QLocale::French, QLocale::France).toString(jour, QStringLiteral("dd/MM/yyyy"));
+}
+
+QString DepartementMembre(const QString& cheminKalvo)
+{
+    const auto lignes = SettingsFile(cheminKalvo, QStringLiteral("params/Dept.txt")).read();
+    return lignes ? SettingsFile::line(*lignes, 0).trimmed() : QString();
+}
+
+Connexion::EnvoiProduit ProduitAEnvoyer(Table& produits, const QDate& jour, const QString& dept)
+{
+    const QString tyOffre = QStringLiteral("TyOffre");
+    // Un type jamais écrit reste tel quel : seul un texte vide reçoit "DIV".
+    if (!produits.isNull(tyOffre) && produits.text(tyOffre).isEmpty()) {
+        produits.edit();
+        produits.setValue(tyOffre, QStringLiteral("DIV"));
+        produits.post();
+    }
+    Connexion::EnvoiProduit envoi;
+    envoi.identif = produits.text(QStringLiteral("Identif"));
+    envoi.nomproduit = produits.text(kNomProduit);
+    envoi.dateenvoi = jour.toString(QStringLiteral("dd/MM/yyyy"));
+    envoi.datelimite = produits.text(QStringLiteral("DateLimite"));
+    envoi.dept = dept;
+    envoi.tyoffre = produits.text(tyOffre);
+    return envoi;
+}
+
+void EnvoieNomproduit(Table& produits, Connexion::RequetesMaison& requetes, const QDate& jour,
+                      const QString& dept)
+{
+    requetes.PostEnvoiProduit(ProduitAEnvoyer(produits, jour, dept));
 }
 
 } // namespace Capture

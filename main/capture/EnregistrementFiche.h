@@ -4,6 +4,7 @@
 #pragma once
 
 #include "main/capture/AnalyseFiche.h"
+#include "main/connect/RequetesMaison.h"
 
 #include <QDate>
 #include <QString>
@@ -12,6 +13,7 @@
 namespace Catalogue {
 class CatalogueTables;
 }
+class Table;
 
 namespace Capture {
 
@@ -39,5 +41,16 @@ QString EcritFicheLue(Catalogue::CatalogueTables& tables, FicheLue fiche);
 
 // Date du jour ajoutée en tête d'un texte collé qui n'a pas sa ligne de création.
 QString LigneCreation(const QDate& jour);
+
+// Département du membre : première ligne de params/Dept.txt, vide quand le fichier ne se lit pas.
+QString DepartementMembre(const QString& cheminKalvo);
+
+// Ce que la fiche courante envoie au serveur maison, daté de `jour` ; un TyOffre vide (mais
+// écrit) devient "DIV" dans la fiche, qui est validée.
+Connexion::EnvoiProduit ProduitAEnvoyer(Table& produits, const QDate& jour, const QString& dept);
+
+// Envoi de la fiche courante au serveur maison ; la réponse ne sert pas.
+void EnvoieNomproduit(Table& produits, Connexion::RequetesMaison& requetes, const QDate& jour,
+                      const QString& dept);
 
 } // namespace Capture

@@ -7,6 +7,7 @@
 #include "main/capture/PanneauVisuelWeb.h"
 #include "main/capture/SaisieFicheWeb.h"
 #include "main/capture/TForm19.h"
+#include "main/connect/RequetesMaison.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/GardeAvecMessage.h"
@@ -72,6 +73,16 @@ OngletWeb::OngletWeb(Catalogue::CatalogueTables& tables, QWidget* TabSheet1, QWi
     connect(ui->RbButton36, &QPushButton::clicked, this, &OngletWeb::RbButton36Click);
     m_saisie = new SaisieFicheWeb(
         *ui, tables, m_sites, [this] { return m_navigateur; }, this);
+    m_requetes = std::make_unique<Connexion::RequetesMaison>(
+        Connexion::ServeurMaison::depuisReglages(tables.cheminKalvo()));
+    m_saisie->lieRequetes(m_requetes.get());
+    // Boîtes cachées de la vérification de version : la version du serveur, celle du programme.
+    Edit21 = new QLineEdit(QStringLiteral("0"), TabSheet1);
+    Edit21->setObjectName(QStringLiteral("Edit21"));
+    Edit21->hide();
+    EditVersion = new QLineEdit(QStringLiteral("210104"), TabSheet1);
+    EditVersion->setObjectName(QStringLiteral("EditVersion"));
+    EditVersion->hide();
 
     PopupMenu1 = new QMenu(ui->Edit1);
     connect(PopupMenu1->addAction(QStringLiteral("A&dresse Brivola par défaut")), &QAction::triggered, this,
@@ -297,6 +308,8 @@ void OngletWeb::avertitSiteDifferent(const QString& adresse)
 
 void OngletWeb::BoutonWebOnClick()
 {
+    // Une vérification sans réponse laisse son erreur dans Edit21 et le site s'ouvre quand même.
+    garde([this] { Verifieversion(); });
     if (ui->CheckBox3->isChecked())
         m_blocage = true;
     const QString adresse = m_tables.Tableliens.text(QStringLiteral("Lien"));
@@ -310,6 +323,19 @@ void OngletWeb::BoutonWebOnClick()
     avertitSiteDifferent(adresse);
     navigue(adresse);
     ui->BoutonFiche->setEnabled(true);
+}
+
+void OngletWeb::Verifieversion()
+{
+    if (const auto texte = m_requetes->EnvoieVersion())
+        Edit21->setText(*texte);
+    Connexion::RequetesMaison::compareversion(EditVersion->text(), Edit21->text(),
+                                              [this] { installeMiseAJour(); });
+}
+
+void OngletWeb::installeMiseAJour()
+{
+    garde([this] { m_requetes->EnvoieIp(); });
 }
 
 void OngletWeb::BoutonWebOffClick()

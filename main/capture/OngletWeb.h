@@ -16,6 +16,9 @@
 namespace Catalogue {
 class CatalogueTables;
 }
+namespace Connexion {
+class RequetesMaison;
+}
 namespace Fiches {
 class FicheCourante;
 }
@@ -75,10 +78,15 @@ public:
     bool blocagePopups() const { return m_blocage; }
     const QString& nomSauve() const { return m_nomSauve; }
     const Capture::SitesWeb& sites() const { return m_sites; }
+    Connexion::RequetesMaison& requetes() const { return *m_requetes; }
 
     void UpDown1Click();
     void RbButton29Click();
     void BoutonWebOnClick();
+    // Version du serveur maison dans Edit21, comparée à celle du programme (EditVersion).
+    void Verifieversion();
+    // Oui à la nouvelle version : l'avis au serveur maison, avant le programme de mise à jour.
+    void installeMiseAJour();
     void BoutonWebOffClick();
     void Edit1KeyPress();
     void AdresseBrivolapardfaut1Click();
@@ -144,6 +152,9 @@ private:
     QWidget* RbPanel44 = nullptr;
     QLineEdit* Edit16 = nullptr;
     QLineEdit* Edit17 = nullptr;
+    QLineEdit* Edit21 = nullptr;
+    QLineEdit* EditVersion = nullptr;
+    std::unique_ptr<Connexion::RequetesMaison> m_requetes;
     QTimer Timer3;
     QString m_nomSauve;
     QString m_adresseBouton1;

@@ -13,6 +13,7 @@
 #include "main/capture/SitesWeb.h"
 #include "main/capture/StockageVisuels.h"
 #include "main/connect/Identifiant.h"
+#include "main/connect/RequetesMaison.h"
 #include "main/sheets/FicheCourante.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/shell/CatalogueTables.h"
@@ -298,7 +299,16 @@ void SaisieFicheWeb::EnregistreFiche()
         Connexion::ConstruitIdentif(m_tables.TableProduits);
         m_tables.TableProduits.post();
     });
-    // L'envoi du nom au serveur maison viendra avec ses requêtes : ici, après l'identifiant.
+    // Le serveur maison absent ou en panne n'empêche rien : la fiche est déjà enregistrée.
+    garde([this] { EnvoieNomproduit(); });
+}
+
+void SaisieFicheWeb::EnvoieNomproduit()
+{
+    if (!m_requetes)
+        return;
+    Capture::EnvoieNomproduit(m_tables.TableProduits, *m_requetes, Horloge::aujourdhui(),
+                              Capture::DepartementMembre(m_tables.cheminKalvo()));
 }
 
 void SaisieFicheWeb::EcrireTableProduits()
@@ -321,8 +331,8 @@ void SaisieFicheWeb::EcrireTableProduits()
 
 void SaisieFicheWeb::BoutonNomProduitClick()
 {
-    // La proposition du nom au serveur maison viendra avec la connexion des membres : ici, avant
-    // l'ouverture du panneau.
+    // Sans réponse du serveur maison, le nom reste celui qui est dans Edit15.
+    garde([this] { PostProposeNom(); });
     m_nomAvantModification = ui.Edit15->text();
     ui.PanelNomProduit->move(10, 0);
     if (Navigateur* navigateur = m_navigateur())
@@ -339,6 +349,19 @@ void SaisieFicheWeb::BoutonNomProduitClick()
         ui.BoutonNomProduit->setText(kModifNom);
         arreteClignotement();
     }
+}
+
+void SaisieFicheWeb::PostProposeNom()
+{
+    m_adresseProposee = Connexion::ChercheAdresse(capture());
+    m_identifPropose = Connexion::ConstruitIdentif2(m_adresseProposee);
+    if (!m_requetes)
+        return;
+    const QString nom = m_requetes->PostProposeNom(m_identifPropose);
+    if (nom.isEmpty())
+        return;
+    ui.Edit15->setText(nom);
+    ui.Edit15->setCursorPosition(0);
 }
 
 void SaisieFicheWeb::PanelNomProduitEnter()

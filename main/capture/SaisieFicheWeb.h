@@ -18,6 +18,9 @@ class CatalogueTables;
 namespace Capture {
 struct SitesWeb;
 }
+namespace Connexion {
+class RequetesMaison;
+}
 namespace Fiches {
 class FicheCourante;
 }
@@ -42,6 +45,8 @@ public:
     void lieVisuel(PanneauVisuelWeb* visuel) { m_visuel = visuel; }
     void lieBruitage(BruitageAppareil* bruitage) { m_bruitage = bruitage; }
     void lieFiche(Fiches::FicheCourante* fiche) { m_fiche = fiche; }
+    // Les requêtes au serveur maison : envoi des fiches enregistrées, proposition du nom.
+    void lieRequetes(Connexion::RequetesMaison* requetes) { m_requetes = requetes; }
 
     void BoutonFicheClick();
     void RbButton31Click();
@@ -64,6 +69,9 @@ public:
     // Tag de BoutonFiche : 1 quand la dernière validation n'a rien enregistré.
     int tagBoutonFiche() const { return m_tagBoutonFiche; }
     const QString& numeroFiche() const { return m_numeroFiche; }
+    // Adresse trouvée dans le texte de saisie à la dernière proposition du nom, et son identifiant.
+    const QString& adresseProposee() const { return m_adresseProposee; }
+    const QString& identifPropose() const { return m_identifPropose; }
     bool clignote() const { return m_clignote; }
 
 protected:
@@ -78,6 +86,8 @@ private:
     void TesteExistence();
     void EnregistreFiche();
     void EcrireTableProduits();
+    void EnvoieNomproduit();
+    void PostProposeNom();
     void cherchesNomDansListe();
     void suitLeFocus(QWidget* ancien, QWidget* nouveau);
     void demarreClignotement();
@@ -90,6 +100,9 @@ private:
     PanneauVisuelWeb* m_visuel = nullptr;
     BruitageAppareil* m_bruitage = nullptr;
     Fiches::FicheCourante* m_fiche = nullptr;
+    Connexion::RequetesMaison* m_requetes = nullptr;
+    QString m_adresseProposee;
+    QString m_identifPropose;
     bool m_clignote = false;
     QTimer Timer4;
     QTimer Timer5;

@@ -1,11 +1,14 @@
 #include "main/capture/OngletWeb.h"
 
+#include "BaseHejmoLue.h"
 #include "ModulesDeTest.h"
 #include "PagesDeTest.h"
+#include "connect/ProcessusHejmo.h"
 #include "main/app/TForm1.h"
 #include "main/capture/Navigateur.h"
 #include "main/capture/OuvertureSysteme.h"
 #include "main/capture/TForm19.h"
+#include "main/connect/RequetesMaison.h"
 #include "support/AttenteBoucle.h"
 #include "support/DialoguesScript.h"
 #include "support/TestAppFolder.h"
@@ -419,3 +422,94 @@ TEST_F(OngletWebTest, EditionDesLiensRafraichitLeBoutonDeSite)
 }
 
 } // namespace
+
+// Le serveur maison lancé pour de vrai, avec la version qu'il annonce ; Kalvo.ini pointé sur lui.
+class OngletWebVersionTest : public OngletWebTest
+{
+protected:
+    void pointeMaisonSur(const QString& racine)
+    {
+        const QString ini = dossier.path(QStringLiteral("params/Kalvo.ini"));
+        QByteArray reglages = contenu(ini);
+        reglages.replace((QStringLiteral("http://") + hote(siteB) + QStringLiteral("/maison/")).toUtf8(),
+                         (racine + QStringLiteral("/")).toUtf8());
+        ecrit(ini, reglages);
+    }
+    // Ouvre le site A, le premier lien, et attend sa page.
+    void ouvreSiteA()
+    {
+        ASSERT_EQ(c<QPushButton>("BoutonWebOn")->text(), QStringLiteral("Site A"));
+        ASSERT_TRUE(chargement([&] { c<QPushButton>("BoutonWebOn")->click(); }));
+        EXPECT_EQ(texte("Edit1"), siteA.url(QStringLiteral("/sitea/offre.html")).toString());
+        EXPECT_TRUE(c<QPushButton>("BoutonFiche")->isEnabled());
+    }
+    QList<QStringList> avis(const ProcessusHejmo& hejmo) const
+    {
+        return lignesHejmo(hejmo.dossier(), "SELECT ip FROM avis ORDER BY id");
+    }
+};
+
+TEST_F(OngletWebVersionTest, VersionPlusRecenteDuServeurProposeeEtOuiAvertitLeServeur)
+{
+    ProcessusHejmo hejmo({QStringLiteral("--version"), QStringLiteral("210105")});
+    pointeMaisonSur(hejmo.racine());
+    demarre();
+    // Le nom de l'ordinateur, pour que son adresse se résolve sans quitter la machine.
+    form->ongletWeb()->requetes().setNomMachine([] { return QStringLiteral("localhost"); });
+    EXPECT_EQ(texte("Edit21"), QStringLiteral("0"));
+    EXPECT_EQ(texte("EditVersion"), QStringLiteral("210104"));
+    EXPECT_FALSE(c("Edit21")->isVisible());
+    EXPECT_FALSE(c("EditVersion")->isVisible());
+
+    script.repond(true);
+    ouvreSiteA();
+    EXPECT_EQ(texte("Edit21"), QStringLiteral("210105"));
+    ASSERT_EQ(script.appels().size(), 1);
+    EXPECT_EQ(script.appels().first().genre, DialoguesScript::Genre::Question);
+    EXPECT_EQ(script.appels().first().titre, QStringLiteral("Message Kalvo"));
+    EXPECT_EQ(script.appels().first().texte,
+              QStringLiteral("Une nouvelle version de Kalvo est disponible, voulez-vous l'installer ?"));
+    EXPECT_EQ(avis(hejmo), QList<QStringList>({{QStringLiteral("127.0.0.1")}}));
+
+    // Non : rien n'est envoyé, le site s'ouvre de même.
+    c<QPushButton>("BoutonWebOff")->click();
+    script.repond(false);
+    ouvreSiteA();
+    EXPECT_EQ(script.appels().size(), 2);
+    EXPECT_EQ(avis(hejmo).size(), 1);
+}
+
+TEST_F(OngletWebVersionTest, VersionEgaleOuAncienneRienNEstDemande)
+{
+    for (const char* version : {"210104", "210103"}) {
+        ProcessusHejmo hejmo({QStringLiteral("--version"), QLatin1String(version)});
+        pointeMaisonSur(hejmo.racine());
+        demarre();
+        ouvreSiteA();
+        EXPECT_EQ(texte("Edit21"), QLatin1String(version));
+        EXPECT_TRUE(script.appels().isEmpty()) << version;
+        EXPECT_TRUE(avis(hejmo).isEmpty());
+        form.reset();
+        // Le fichier de réglages retrouve son adresse d'origine pour le tour suivant.
+        const QString ini = dossier.path(QStringLiteral("params/Kalvo.ini"));
+        QByteArray reglages = contenu(ini);
+        reglages.replace((hejmo.racine() + QStringLiteral("/")).toUtf8(),
+                         (QStringLiteral("http://") + hote(siteB) + QStringLiteral("/maison/")).toUtf8());
+        ecrit(ini, reglages);
+    }
+}
+
+TEST_F(OngletWebVersionTest, ServeurAbsentLErreurResteDansEdit21EtLeSiteSOuvre)
+{
+    QString racine;
+    {
+        ProcessusHejmo arrete;
+        racine = arrete.racine();
+    }
+    pointeMaisonSur(racine);
+    demarre();
+    ouvreSiteA();
+    EXPECT_FALSE(texte("Edit21").isEmpty());
+    EXPECT_NE(texte("Edit21"), QStringLiteral("0"));
+    EXPECT_TRUE(script.appels().isEmpty());
+}

@@ -1,9 +1,11 @@
 #include "main/capture/SaisieFicheWeb.h"
 
+#include "BaseHejmoLue.h"
 #include "FichesAttendues.h"
 #include "ImagesDeTest.h"
 #include "LectureCodeBarre.h"
 #include "common/Horloge.h"
+#include "connect/ProcessusHejmo.h"
 #include "main/app/TForm1.h"
 #include "main/capture/BruitageAppareil.h"
 #include "main/capture/LecteurSon.h"
@@ -648,3 +650,82 @@ TEST_F(SaisieFicheWebTest, QuitterLOngletFermeLesPanneaux)
 }
 
 } // namespace
+
+// Le serveur maison lancé pour de vrai, Kalvo.ini pointé sur lui ; le membre est du 13.
+class SaisieFicheWebHejmoTest : public SaisieFicheWebTest
+{
+protected:
+    SaisieFicheWebHejmoTest()
+    {
+        const QString ini = dossier.path(QStringLiteral("params/Kalvo.ini"));
+        QByteArray reglages = contenu(ini);
+        reglages.replace("http://127.0.0.1:9/maison/", (hejmo->racine() + QStringLiteral("/")).toUtf8());
+        ecrit(ini, reglages);
+        ecrit(dossier.path(QStringLiteral("params/Dept.txt")), "13\r\n");
+    }
+
+    QList<QStringList> soumissions() const
+    {
+        return lignesHejmo(hejmo->dossier(),
+                           "SELECT identif, nomproduit, dateenvoi, datelimite, dept, tyoffre "
+                           "FROM soumissions ORDER BY id");
+    }
+
+    std::unique_ptr<ProcessusHejmo> hejmo = std::make_unique<ProcessusHejmo>();
+    const QStringList lignes = litFiche(QStringLiteral("02-sor-voir-modalites.txt"));
+    const QString texte = lignes.join(QLatin1Char('\n'));
+};
+
+TEST_F(SaisieFicheWebHejmoTest, FichesEnvoyeesAuServeurPuisLeNomLePlusEnvoyeProposePourLaMemeAdresse)
+{
+    demarre();
+    const QString creme = QStringLiteral("Crème Doucéa");
+    const QStringList noms = {creme, QStringLiteral("Autre nom"), creme};
+    for (int i = 0; i < int(noms.size()); ++i) {
+        colleEtRelis(texte);
+        // Rien d'envoyé encore pour cette adresse : le nom tiré du texte reste.
+        if (i == 0) {
+            EXPECT_EQ(edit("Edit15")->text(), Capture::NomProduitDuTexte(lignes));
+        }
+        edit("Edit15")->setText(noms[i]);
+        if (i == 2)
+            script.repond(true); // la fiche du même nom est remplacée, et envoyée de nouveau
+        c<QToolButton>("Image2")->click();
+    }
+    QStringList fiche;
+    ASSERT_TRUE(relis(creme, [&](Table& t) {
+        for (const char* champ : {"Identif", "NomProduit", "DateLimite", "TyOffre"})
+            fiche << t.text(QLatin1String(champ));
+    }));
+    EXPECT_EQ(fiche[0], QStringLiteral("321999151991"));
+    const QStringList envoi = {fiche[0], creme, QStringLiteral("15/12/2026"), fiche[2], QStringLiteral("13"),
+                               fiche[3]};
+    const QList<QStringList> recues = soumissions();
+    ASSERT_EQ(recues.size(), 3);
+    EXPECT_EQ(recues[0], envoi);
+    EXPECT_EQ(recues[1][1], QStringLiteral("Autre nom"));
+    EXPECT_EQ(recues[2], envoi);
+
+    // Deux envois de ce nom contre un seul de l'autre : le serveur propose le premier, trouvé par
+    // l'adresse du texte de saisie.
+    colleEtRelis(texte);
+    EXPECT_EQ(saisie()->identifPropose(), fiche[0]);
+    EXPECT_EQ(edit("Edit15")->text(), creme);
+    EXPECT_EQ(messages(),
+              QStringList({QStringLiteral("Cet enregistrement existe déjà ! Voulez-vous le remplacer ?")}));
+}
+
+TEST_F(SaisieFicheWebHejmoTest, ServeurArreteLaSaisieSeFaitSansMessageEtGardeLeNom)
+{
+    hejmo.reset();
+    demarre();
+    colleEtRelis(texte);
+    EXPECT_EQ(edit("Edit15")->text(), Capture::NomProduitDuTexte(lignes));
+    edit("Edit15")->setText(QStringLiteral("Sans serveur"));
+    c<QToolButton>("Image2")->click();
+    EXPECT_TRUE(relis(QStringLiteral("Sans serveur"), [](Table& t) {
+        EXPECT_EQ(t.text(QStringLiteral("Identif")), QStringLiteral("321999151991"));
+    }));
+    EXPECT_TRUE(sonJoue());
+    EXPECT_EQ(messages(), QStringList());
+}
