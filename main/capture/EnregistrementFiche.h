@@ -45,8 +45,9 @@ QString LigneCreation(const QDate& jour);
 // Département du membre : première ligne de params/Dept.txt, vide quand le fichier ne se lit pas.
 QString DepartementMembre(const QString& cheminKalvo);
 
-// Ce que la fiche courante envoie au serveur maison, daté de `jour` ; un TyOffre vide (mais
-// écrit) devient "DIV" dans la fiche, qui est validée.
+// Ce que la fiche courante envoie au serveur maison, daté de `jour` ; un TyOffre qui tient un
+// texte vide devient "DIV" dans la fiche, qui est validée. Le moteur rangeant un texte vide comme
+// un champ jamais écrit, que l'on laisse tel quel, cela n'arrive qu'à un moteur qui les distingue.
 Connexion::EnvoiProduit ProduitAEnvoyer(Table& produits, const QDate& jour, const QString& dept);
 
 // Envoi de la fiche courante au serveur maison ; la réponse ne sert pas.

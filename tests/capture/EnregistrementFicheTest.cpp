@@ -5,6 +5,7 @@
 #include "support/AjoutEnregistrement.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
+#include "support/TestFichiers.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,49 @@ TEST_F(EnregistrementFicheTest, NombreDeDemandesDuCompteCourant)
                                                 {QStringLiteral("NbComptes"), 3}});
     tables->TableComptes.first();
     EXPECT_EQ(NbComptesCourant(*tables), 3);
+}
+
+TEST_F(EnregistrementFicheTest, FicheAEnvoyerAvecSesChampsEtSansTypeInventePourUnChampJamaisEcrit)
+{
+    const struct
+    {
+        const char* nom;
+        QVariant tyOffre;
+        const char* envoye;
+    } cas[] = {
+        // Le moteur range un texte vide comme un champ jamais écrit : il reste sans type.
+        {"Vide", QStringLiteral(""), ""},
+        {"Jamais ecrit", QVariant(), ""},
+        {"Satisfait", QStringLiteral("SOR"), "SOR"},
+    };
+    for (const auto& c : cas)
+        ajouteEnregistrement(tables->TableProduits,
+                             {{kNom, QString::fromUtf8(c.nom)},
+                              {QStringLiteral("TyOffre"), c.tyOffre},
+                              {QStringLiteral("Identif"), QStringLiteral("381099961294")},
+                              {QStringLiteral("DateLimite"), QDate(2027, 1, 31)}});
+    Table& produits = tables->TableProduits;
+    for (const auto& c : cas) {
+        ASSERT_TRUE(produits.locate(kNom, QString::fromUtf8(c.nom)));
+        const Connexion::EnvoiProduit envoi =
+            ProduitAEnvoyer(produits, QDate(2026, 12, 15), QStringLiteral("13"));
+        EXPECT_EQ(envoi.identif, QStringLiteral("381099961294"));
+        EXPECT_EQ(envoi.nomproduit, QString::fromUtf8(c.nom));
+        EXPECT_EQ(envoi.dateenvoi, QStringLiteral("15/12/2026"));
+        EXPECT_EQ(envoi.datelimite, QStringLiteral("31/01/2027"));
+        EXPECT_EQ(envoi.dept, QStringLiteral("13"));
+        EXPECT_EQ(envoi.tyoffre, QString::fromUtf8(c.envoye)) << c.nom;
+        // Un type jamais écrit le reste.
+        EXPECT_EQ(produits.text(QStringLiteral("TyOffre")), QString::fromUtf8(c.envoye)) << c.nom;
+        EXPECT_EQ(produits.isNull(QStringLiteral("TyOffre")), !*c.envoye) << c.nom;
+    }
+}
+
+TEST_F(EnregistrementFicheTest, DepartementDuMembreLuSansEgardALaCasseDuFichier)
+{
+    EXPECT_EQ(DepartementMembre(dossier.path()), QString());
+    ecrit(dossier.path(QStringLiteral("params/dept.txt")), "06\r\n");
+    EXPECT_EQ(DepartementMembre(dossier.path()), QStringLiteral("06"));
 }
 
 TEST(LigneCreation, DateDuJourAuFormatCourt)
