@@ -102,3 +102,17 @@ QString ImplementationSettings::homeToken() const
 {
     return text(QStringLiteral("home/ident"), QStringLiteral("KalvoIdentClient"));
 }
+
+quint16 ImplementationSettings::chatPort() const
+{
+    bool ok = false;
+    const uint port = text(QStringLiteral("chat/port"), QStringLiteral("25")).trimmed().toUInt(&ok);
+    return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : 25;
+}
+
+quint16 ImplementationSettings::chatPeerPort() const
+{
+    bool ok = false;
+    const uint port = text(QStringLiteral("chat/peerPort"), QString()).trimmed().toUInt(&ok);
+    return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : chatPort();
+}

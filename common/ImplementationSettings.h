@@ -36,6 +36,10 @@ public:
     QString smtpCaFile() const;
     // Jeton d'identification du client (16 caractères) attendu par le serveur maison.
     QString homeToken() const;
+    // Port TCP de la discussion entre membres (25 par défaut) ; port des pairs auxquels on écrit,
+    // le même par défaut (deux programmes sur une machine ont besoin de deux ports).
+    quint16 chatPort() const;
+    quint16 chatPeerPort() const;
 
 private:
     QString text(const QString& key, const QString& defaultValue) const;

@@ -32,6 +32,9 @@ struct EtapesFenetrePrincipale
     std::function<void()> initialiseRibDefaut;
     std::function<void()> chargeSites;
     std::function<void()> initialiseNavigation;
+    std::function<void()> chargePseudo;
+    std::function<void()> chargeDept;
+    std::function<void()> chargeMail;
     std::function<void()> chargeLogin;
     std::function<void()> chargeMdp;
     std::function<void()> chargeSmtp;

@@ -1,6 +1,7 @@
 #include "main/app/TForm1.h"
 
 #include "common/Dialogues.h"
+#include "common/Garde.h"
 #include "main/accounts/OngletComptes.h"
 #include "main/accounts/PagesDocumentsBancaires.h"
 #include "main/app/DemarrageArret.h"
@@ -9,6 +10,7 @@
 #include "main/capture/OngletWeb.h"
 #include "main/capture/PanneauVisuelWeb.h"
 #include "main/capture/TForm19.h"
+#include "main/connect/OngletConnect.h"
 #include "main/connect/OngletEmail.h"
 #include "main/letters/OngletCourriers.h"
 #include "main/letters/PanneauTimbre.h"
@@ -88,6 +90,8 @@ TForm1::TForm1(QWidget* parent)
         panneau = new QLabel(this);
         ui->StatusBar1->addWidget(panneau, 1);
     }
+    m_ongletConnect = new OngletConnect(m_cheminKalvo, ui->PageControlConnect, centralWidget(), m_ongletEmail,
+                                        [this](int numero) { return panneauStatut(numero); });
 }
 
 TForm1::~TForm1() = default;
@@ -375,6 +379,9 @@ void TForm1::FormShow()
                                          m_ongletWeb->activeBlocage();
                                          m_ongletWeb->InitialiseAdresse();
                                      },
+                                 .chargePseudo = [this] { m_ongletConnect->ChargePseudo(); },
+                                 .chargeDept = [this] { m_ongletConnect->ChargeDept(); },
+                                 .chargeMail = [this] { m_ongletConnect->ChargeMail(); },
                                  .chargeLogin = [this] { m_ongletEmail->ChargeLogin(); },
                                  .chargeMdp = [this] { m_ongletEmail->ChargeMdp(); },
                                  .chargeSmtp = [this] { m_ongletEmail->ChargeSmtp(); }}));
@@ -395,6 +402,7 @@ void TForm1::FormShow()
 void TForm1::PageControl1Change(int index)
 {
     creeOngletsCaches();
+    m_ongletConnect->PageControl1Enter();
     const QWidget* quitte = m_ongletCourant;
     m_ongletCourant = ui->PageControl1->widget(index);
     gardeAvecMessage([&] {
@@ -511,6 +519,9 @@ void TForm1::SauvegardeAvecProgression()
 
 void TForm1::FormClose()
 {
+    // Le serveur maison n'est prévenu que d'une connexion ouverte pendant cette session.
+    if (m_ongletConnect->connecte())
+        garde([this] { m_ongletConnect->RbButton50Click(); });
     if (m_fermetureDiscrete == 0) {
         if (m_sauvegarde.modeSauvegarde() == 1)
             SauvegardeAvecProgression();

@@ -18,6 +18,7 @@ class FenetresSecondaires;
 class OngletComptes;
 class OngletMiniFiches;
 class OngletEmail;
+class OngletConnect;
 class PanneauTimbre;
 class PagesDocumentsBancaires;
 class PageMaintenance;
@@ -60,6 +61,7 @@ public:
     BruitageAppareil& bruitage() { return *m_bruitage; }
     OngletWeb* ongletWeb() const { return m_ongletWeb; }
     OngletEmail* ongletEmail() const { return m_ongletEmail; }
+    OngletConnect* ongletConnect() const { return m_ongletConnect; }
     // Curseur personnalisé numéro 5, chargé de "showcur.cur" (dossier courant) à la première demande.
     static const QCursor& curseur5();
 
@@ -117,6 +119,7 @@ private:
     BruitageAppareil* m_bruitage = nullptr;
     OngletWeb* m_ongletWeb = nullptr;
     OngletEmail* m_ongletEmail = nullptr;
+    OngletConnect* m_ongletConnect = nullptr;
     OngletArchives* m_ongletArchives = nullptr;
     OngletMinVisuels* m_ongletMinVisuels = nullptr;
     OngletCourriers* m_ongletCourriers = nullptr;

@@ -42,6 +42,9 @@ TEST_P(PanneAuDemarrage, SeuleUneEtapeNonGardeeArreteLaSequence)
                                                           .initialiseRibDefaut = rien,
                                                           .chargeSites = rien,
                                                           .initialiseNavigation = rien,
+                                                          .chargePseudo = rien,
+                                                          .chargeDept = rien,
+                                                          .chargeMail = rien,
                                                           .chargeLogin = rien,
                                                           .chargeMdp = rien,
                                                           .chargeSmtp = rien});
