@@ -92,6 +92,8 @@ TForm1::TForm1(QWidget* parent)
     }
     m_ongletConnect = new OngletConnect(m_cheminKalvo, ui->PageControlConnect, centralWidget(), m_ongletEmail,
                                         [this](int numero) { return panneauStatut(numero); });
+    connect(m_ongletWeb, &OngletWeb::siteOuvert, this,
+            [this] { gardeAvecMessage([this] { m_ongletConnect->RbButton49Click(); }); });
 }
 
 TForm1::~TForm1() = default;

@@ -310,6 +310,7 @@ void OngletWeb::BoutonWebOnClick()
 {
     // Une vérification sans réponse laisse son erreur dans Edit21 et le site s'ouvre quand même.
     garde([this] { Verifieversion(); });
+    emit siteOuvert();
     if (ui->CheckBox3->isChecked())
         m_blocage = true;
     const QString adresse = m_tables.Tableliens.text(QStringLiteral("Lien"));

@@ -127,6 +127,10 @@ public:
     // Tag de Memo8 : 1 une fois le texte de saisie gardé par « Copie visuel ».
     int tagMemo8() const { return m_tagMemo8; }
 
+signals:
+    // Ouverture d'un site : la version vérifiée, le membre se connecte.
+    void siteOuvert();
+
 private:
     void activeCopieVisuel(bool actif);
     QString libelleCourant() const;

@@ -59,11 +59,14 @@ protected:
                 "[siteFiches]\naddress=%1\nword=%2/fiches\nhost=%2\n"
                 "[siteA]\nname=Site A\naddress=%3\nword=%4\nhost=%4\nformAddress=http://%4/formulaire.html\n"
                 "[siteB]\nname=Site B\naddress=%5\nword=%6\nhost=%6\n"
-                "[home]\nname=Maison\naddress=http://%6/maison/\n")
+                "[home]\nname=Maison\naddress=http://%6/maison/\n[chat]\nport=0\n")
                 .arg(fiches.url(QStringLiteral("/fiches/fiche.html")).toString(), hote(fiches),
                      siteA.url(QStringLiteral("/sitea/offre.html")).toString(), hote(siteA),
                      siteB.url(QStringLiteral("/siteb/offre.html")).toString(), hote(siteB));
         ecrit(dossier.path(QStringLiteral("params/Kalvo.ini")), ini.toUtf8());
+        // Un membre connu : l'ouverture d'un site le connecte sans rien demander.
+        ecrit(dossier.path(QStringLiteral("params/Pseudo.txt")), "Testeur\r\n");
+        ecrit(dossier.path(QStringLiteral("params/Dept.txt")), "13\r\n");
         precedente = Capture::remplaceOuvertureSysteme([this](const QString& a) { ouvertes << a; });
     }
     ~OngletWebTest() override { Capture::remplaceOuvertureSysteme(precedente); }
@@ -489,6 +492,8 @@ TEST_F(OngletWebVersionTest, VersionEgaleOuAncienneRienNEstDemande)
         EXPECT_EQ(texte("Edit21"), QLatin1String(version));
         EXPECT_TRUE(script.appels().isEmpty()) << version;
         EXPECT_TRUE(avis(hejmo).isEmpty());
+        // La version vérifiée, le membre s'est connecté au serveur maison.
+        EXPECT_EQ(c<QLineEdit>("Editmessage")->text(), QStringLiteral("Il y a 1 connecté.")) << version;
         form.reset();
         // Le fichier de réglages retrouve son adresse d'origine pour le tour suivant.
         const QString ini = dossier.path(QStringLiteral("params/Kalvo.ini"));
