@@ -494,6 +494,8 @@ TEST_F(OngletWebVersionTest, VersionEgaleOuAncienneRienNEstDemande)
         EXPECT_TRUE(avis(hejmo).isEmpty());
         // La version vérifiée, le membre s'est connecté au serveur maison.
         EXPECT_EQ(c<QLineEdit>("Editmessage")->text(), QStringLiteral("Il y a 1 connecté.")) << version;
+        EXPECT_EQ(lignesHejmo(hejmo.dossier(), "SELECT pseudo FROM membres"),
+                  QList<QStringList>({{QStringLiteral("Testeur")}}));
         form.reset();
         // Le fichier de réglages retrouve son adresse d'origine pour le tour suivant.
         const QString ini = dossier.path(QStringLiteral("params/Kalvo.ini"));
