@@ -195,6 +195,8 @@ TEST_F(EnregistrementFicheTest, FicheAEnvoyerAvecSesChampsEtSansTypeInventePourU
 TEST_F(EnregistrementFicheTest, DepartementDuMembreLuSansEgardALaCasseDuFichier)
 {
     EXPECT_EQ(DepartementMembre(dossier.path()), QString());
+    // Le fichier installé, vide, cède la place à celui du membre, écrit en minuscules.
+    QFile::remove(dossier.path(QStringLiteral("params/Dept.txt")));
     ecrit(dossier.path(QStringLiteral("params/dept.txt")), "06\r\n");
     EXPECT_EQ(DepartementMembre(dossier.path()), QStringLiteral("06"));
 }

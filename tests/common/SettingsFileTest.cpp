@@ -121,6 +121,8 @@ TEST(SettingsFile, EcritureSeulementSiLeFichierExisteEtSansErreur)
 {
     TestAppFolder app;
     const SettingsFile pseudo(app.path(), QStringLiteral("params/Pseudo.txt"));
+    // Le dossier installé en a un, vide : sans lui, rien ne s'écrit.
+    QFile::remove(pseudo.path());
     EXPECT_FALSE(pseudo.writeIfExists({QStringLiteral("Zoé")}));
     EXPECT_FALSE(pseudo.exists());
 
@@ -129,6 +131,7 @@ TEST(SettingsFile, EcritureSeulementSiLeFichierExisteEtSansErreur)
     EXPECT_EQ(contenu(pseudo.path()), QByteArray("Zo\xE9\r\n"));
 
     // Un dossier portant ce nom n'est pas un fichier de réglages : rien d'écrit, pas d'erreur.
+    QFile::remove(app.path(QStringLiteral("params/Dept.txt")));
     QDir().mkpath(app.path(QStringLiteral("params/Dept.txt")));
     const SettingsFile dept(app.path(), QStringLiteral("params/Dept.txt"));
     EXPECT_FALSE(dept.writeIfExists({QStringLiteral("75")}));
