@@ -2,6 +2,7 @@
 
 #include "main/connect/IdentiteMembre.h"
 #include "support/AttenteBoucle.h"
+#include "support/TestAppFolder.h"
 
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -107,6 +108,21 @@ TEST(Discussion, PseudoEtDepartement)
         {"7", "07"}, {" 9 ", "09"}, {"0", "0"}, {"75", "75"}, {"", ""}, {"a", "a"}, {"2A", "2A"}};
     for (const auto& [dept, complet] : depts)
         EXPECT_EQ(completeDept(QString::fromUtf8(dept)), QString::fromUtf8(complet)) << dept;
+}
+
+// Le dossier installé porte les fichiers du membre, vides : ce que le membre saisit y est gardé
+// d'un lancement à l'autre (un fichier absent n'est jamais créé).
+TEST(Discussion, LeMembreSaisiEstGardeDansLeDossierInstalle)
+{
+    TestAppFolder dossier;
+    for (const auto& [lis, enregistre, valeur] :
+         {std::tuple{&Connexion::LisPseudo, &Connexion::EnregistrePseudo, "Testeur"},
+          std::tuple{&Connexion::LisDept, &Connexion::EnregistreDept, "13"},
+          std::tuple{&Connexion::LisMail, &Connexion::EnregistreMail, "membre@exemple.fr"}}) {
+        EXPECT_EQ(lis(dossier.path()).value_or(QStringLiteral("<absent>")), QString()) << valeur;
+        enregistre(dossier.path(), QString::fromUtf8(valeur));
+        EXPECT_EQ(lis(dossier.path()), std::optional<QString>(QString::fromUtf8(valeur)));
+    }
 }
 
 TEST(Discussion, TexteDesMessagesEtDesErreurs)
