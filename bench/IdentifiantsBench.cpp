@@ -5,6 +5,7 @@
 // fiche.
 #include "bench/Durees.h"
 #include "bench/FichesExemple.h"
+#include "main/app/TForm1.h"
 #include "main/connect/Identifiant.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/ChampsTables.h"
@@ -36,23 +37,12 @@ void retireIdentif(const QString& dossier)
     sqlitesupport::fermeConnexion(db);
 }
 
-// Comme TForm1::ProgressionIdentif.
+// La boîte d'avancement de la fenêtre, sans fenêtre parente.
 void ajouteAvecProgression(Catalogue::CatalogueTables& tables)
 {
     std::unique_ptr<QProgressDialog> progression;
     tables.progressionIdentif = [&](int fait, int total) {
-        if (!progression) {
-            const QString titre = QStringLiteral("Calcul des identifiants des fiches...");
-            progression = std::make_unique<QProgressDialog>(titre, QString(), 0, 0);
-            progression->setWindowTitle(titre);
-            progression->setWindowModality(Qt::WindowModal);
-            progression->setMinimumDuration(500);
-        }
-        progression->setMaximum(total);
-        progression->setValue(fait);
-        QCoreApplication::processEvents();
-        if (fait >= total)
-            progression.reset();
+        TForm1::ProgressionIdentif(progression, fait, total, nullptr);
     };
     tables.AjouteChampIdentif();
 }

@@ -318,12 +318,12 @@ void TForm1::ProposeRestauration(const QStringList& chemins)
         FormShow();
 }
 
-// Boîte de l'avancement du calcul des identifiants au démarrage, fermée quand tout est fait.
-void TForm1::ProgressionIdentif(std::unique_ptr<QProgressDialog>& progression, int fait, int total)
+void TForm1::ProgressionIdentif(std::unique_ptr<QProgressDialog>& progression, int fait, int total,
+                                QWidget* parent)
 {
     if (!progression) {
         const QString titre = QStringLiteral("Calcul des identifiants des fiches...");
-        progression = std::make_unique<QProgressDialog>(titre, QString(), 0, 0, this);
+        progression = std::make_unique<QProgressDialog>(titre, QString(), 0, 0, parent);
         progression->setWindowTitle(titre);
         progression->setWindowModality(Qt::WindowModal);
         progression->setMinimumDuration(500);
@@ -346,7 +346,9 @@ void TForm1::FormShow()
 {
     // Créée seulement si les identifiants de toutes les fiches sont à calculer.
     std::unique_ptr<QProgressDialog> progression;
-    m_tables.progressionIdentif = [&](int fait, int total) { ProgressionIdentif(progression, fait, total); };
+    m_tables.progressionIdentif = [&](int fait, int total) {
+        ProgressionIdentif(progression, fait, total, this);
+    };
     const auto finProgression = qScopeGuard([this] { m_tables.progressionIdentif = {}; });
     try {
         Demarre(EtapesDemarrage(m_tables, m_sauvegarde,

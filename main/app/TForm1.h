@@ -46,6 +46,10 @@ public:
     ~TForm1() override;
 
     Catalogue::CatalogueTables& tables() { return m_tables; }
+    // Boîte de l'avancement du calcul des identifiants au démarrage (sur `parent`), fermée quand
+    // tout est fait ; les mesures s'en servent aussi.
+    static void ProgressionIdentif(std::unique_ptr<QProgressDialog>& progression, int fait, int total,
+                                   QWidget* parent);
     DataSource& sourceProduits() { return DataSourceProduits; }
     // Les fenêtres secondaires, reliées à la fenêtre principale : créées juste après son premier
     // dessin, ou dès qu'on les demande.
@@ -94,7 +98,7 @@ private:
     void VerifieTables();
     void ProposeRestauration(const QStringList& chemins);
     void SauvegardeAvecProgression();
-    void ProgressionIdentif(std::unique_ptr<QProgressDialog>& progression, int fait, int total);
+
     // Vrai quand le dossier de sauvegarde est utilisable, au besoin après en avoir fait choisir un autre.
     bool dossierSauvegardeVerifie();
     void PageControl1Change(int index);
