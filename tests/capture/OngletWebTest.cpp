@@ -175,7 +175,8 @@ TEST_F(OngletWebTest, SitesOuvertsFermesEtPageDeFichePrepareePourLaSaisie)
     EXPECT_TRUE(c<QPushButton>("BoutonWebOff")->isVisible());
     EXPECT_FALSE(c("UpDown1")->isEnabled());
     EXPECT_TRUE(script.appels().isEmpty());
-    c<QPushButton>("BoutonWebOff")->click();
+    // La page blanche rechargée à la fermeture est attendue : sa fin ne doit pas compter pour la suivante.
+    ASSERT_TRUE(chargement([&] { c<QPushButton>("BoutonWebOff")->click(); }));
     EXPECT_TRUE(c("UpDown1")->isEnabled());
 
     // Le site des fiches : avertissement, puis la page chargée prépare la saisie.
@@ -485,7 +486,7 @@ TEST_F(OngletWebVersionTest, VersionPlusRecenteDuServeurProposeeEtOuiAvertitLeSe
     EXPECT_EQ(avis(hejmo), QList<QStringList>({{QStringLiteral("127.0.0.1")}}));
 
     // Non : rien n'est envoyé, le site s'ouvre de même.
-    c<QPushButton>("BoutonWebOff")->click();
+    ASSERT_TRUE(chargement([&] { c<QPushButton>("BoutonWebOff")->click(); }));
     script.repond(false);
     ouvreSiteA();
     EXPECT_EQ(script.appels().size(), 2);
