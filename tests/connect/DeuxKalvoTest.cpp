@@ -200,6 +200,7 @@ TEST(DiscussionEntreDeuxKalvo, SeVoientSEcriventPuisSeQuittent)
     }));
     ASSERT_TRUE(bob.commande(QStringLiteral("repond non")));
     ASSERT_TRUE(bob.commande(QStringLiteral("quitte")));
+    EXPECT_EQ(bob.vue().etat, QStringLiteral("Vous êtes déconnecté."));
     EXPECT_EQ(bob.vue().dialogues,
               QStringList{QStringLiteral("question\tFermeture de Kalvo\tVoulez-vous sauvegarder ?")});
     ASSERT_TRUE(bob.processus().waitForFinished(kAttente));

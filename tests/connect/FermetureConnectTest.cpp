@@ -8,40 +8,57 @@
 #include "support/DialoguesScript.h"
 #include "support/TestAppFolder.h"
 #include "support/TestControles.h"
+#include "support/TestText.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
-TEST(FermetureDeKalvo, LeMembreConnecteQuitteLaListeDuServeurMaison)
+class FermetureDeKalvo : public ::testing::Test
 {
-    for (const bool discrete : {false, true}) {
-        SCOPED_TRACE(discrete ? "fermeture discrète" : "fermeture normale");
-        TestAppFolder dossier;
-        DialoguesScript script;
-        ProcessusHejmo hejmo;
+protected:
+    FermetureDeKalvo()
+    {
         const quint16 port = portLibre();
         ecritReglagesMembre(dossier.path(), hejmo.racine(), port, port,
                             {QStringLiteral("alice"), QStringLiteral("75")});
-        // Un autre membre lit la liste dans la réponse du serveur à sa propre connexion.
-        Connexion::RequetesMaison temoin(Connexion::ServeurMaison::depuisReglages(dossier.path()));
-        const auto listeDuServeur = [&] {
-            return Connexion::triresultat(temoin.Post3(QStringLiteral("temoin"), QStringLiteral("13"), {}))
-                .membres;
-        };
+        temoin = std::make_unique<Connexion::RequetesMaison>(
+            Connexion::ServeurMaison::depuisReglages(dossier.path()));
+    }
+
+    // Un autre membre se connecte, lit la liste dans la réponse du serveur, et repart.
+    QStringList listeDuServeur() const
+    {
+        const QStringList membres =
+            Connexion::triresultat(temoin->Post3(QStringLiteral("temoin"), QStringLiteral("13"), {})).membres;
+        temoin->Post4(QStringLiteral("temoin"));
+        return membres;
+    }
+
+    TestAppFolder dossier;
+    DialoguesScript script;
+    ProcessusHejmo hejmo;
+    std::unique_ptr<Connexion::RequetesMaison> temoin;
+};
+
+TEST_F(FermetureDeKalvo, LeMembreConnecteQuitteLaListeDuServeurMaison)
+{
+    for (const bool discrete : {false, true}) {
+        SCOPED_TRACE(discrete ? "fermeture discrète" : "fermeture normale");
+        script.oublieAppels();
         {
             TForm1 f;
             f.show();
-            ASSERT_TRUE(f.demarre()) << script.textes().join(u'\n').toStdString();
+            ASSERT_TRUE(f.demarre());
             controle<QTabWidget>(&f, "PageControl1")
                 ->setCurrentWidget(controle<QWidget>(&f, "TabSheetConnect"));
             controle<QPushButton>(&f, "RbButton49")->click();
             ASSERT_EQ(controle<QLineEdit>(&f, "Editmessage")->text(), QStringLiteral("Il y a 1 connecté."));
-            EXPECT_EQ(listeDuServeur(),
-                      QStringList({QStringLiteral("alice 75 no mail"), QStringLiteral("temoin 13 no mail")}));
+            EXPECT_EQ(listeDuServeur(), strings({"alice 75 no mail", "temoin 13 no mail"}));
             if (discrete) {
                 f.Timer6Timer();
                 EXPECT_TRUE(script.appels().isEmpty());
@@ -56,7 +73,7 @@ TEST(FermetureDeKalvo, LeMembreConnecteQuitteLaListeDuServeurMaison)
             EXPECT_EQ(controle<QLineEdit>(&f, "Editmessage")->text(),
                       QStringLiteral("Vous êtes déconnecté."));
         }
-        EXPECT_EQ(listeDuServeur(), QStringList{QStringLiteral("temoin 13 no mail")});
+        EXPECT_EQ(listeDuServeur(), strings({"temoin 13 no mail"}));
     }
 }
 
