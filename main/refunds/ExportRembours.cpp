@@ -1,15 +1,19 @@
 #include "main/refunds/ExportRembours.h"
 
+#include "main/capture/OuvertureSysteme.h"
 #include "main/letters/Rtf.h"
 #include "main/shell/ChampsTables.h"
 #include "main/shell/Table.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 #include <algorithm>
 
 namespace Remboursements {
@@ -228,6 +232,16 @@ int ExporteVersClasseur(Table& rembours, const QString& chemin, Choix choix, boo
     if (progression)
         progression(total, total);
     return int(vue.lues.size());
+}
+
+void OuvreClasseurVisible(const QString& cheminKalvo, const QString& nom)
+{
+    const QDir dossier(cheminKalvo);
+    const QString chemin = dossier.filePath(nom);
+    if (!QFileInfo::exists(chemin) && !QFile::copy(dossier.filePath(kModeleArchives), chemin))
+        throw Classeurs::ErreurClasseur(QStringLiteral("Le modèle %1 manque.").arg(kModeleArchives));
+    Classeurs::LitXls(chemin);
+    Capture::ouvreAvecLeSysteme(QUrl::fromLocalFile(chemin).toString());
 }
 
 void DocumentVierge(QTextDocument& document, const QDate& jour)

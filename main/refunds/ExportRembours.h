@@ -24,6 +24,10 @@ const QString kModeleCopie = QStringLiteral("courriers/copiearchives.xls");
 const QString kDocumentCopie = QStringLiteral("CopieRembours.rtf");
 const QString kDocumentArchives = QStringLiteral("ArchivesRembours.rtf");
 
+// Message montré quand un classeur ne se lit pas ou ne s'écrit pas.
+const QString kPasDeTableur =
+    QStringLiteral("Excel n'est pas présent sur votre ordinateur, vous pouvez utiliser le mode texte");
+
 // Première ligne des données dans la feuille (la quatrième : les trois premières sont au modèle).
 constexpr int kPremiereLigneDonnees = 3;
 constexpr int kColonnesRembours = 7;
@@ -52,6 +56,11 @@ void InsereEnTete(Classeurs::Feuille& feuille, const QList<Classeurs::Ligne>& li
 // pas. Rend le nombre de demandes écrites.
 int ExporteVersClasseur(Table& rembours, const QString& chemin, Choix choix, bool supprime,
                         const Progression& progression = {});
+
+// Ouverture visible d'un classeur du dossier d'application : quand il manque, il est d'abord
+// copié du modèle "courriers/archives.xls" ; il doit se lire avant d'être confié au tableur du
+// bureau. Lève Classeurs::ErreurClasseur sans rien écraser : un classeur abîmé reste tel quel.
+void OuvreClasseurVisible(const QString& cheminKalvo, const QString& nom);
 
 // Largeur du nom de produit et bourrage d'une ligne de document.
 struct FormatLigne

@@ -51,6 +51,11 @@ private:
     void restaureTable(Sauvegardes::MaintenanceTables::Entretenue table);
     void razComptes(bool occasionnels);
     void Button8Click();
+    void BitBtn63Click();
+    void RbButton19Click();
+    // « Restaurer » et « RAZ » d'un classeur : `source` remplace `classeur` après la question.
+    void remplaceClasseur(const QString& question, const QString& source, const QString& classeur,
+                          const QString& absente);
 
     std::unique_ptr<Ui::PageMaintenance> ui;
     Catalogue::CatalogueTables& m_tables;
