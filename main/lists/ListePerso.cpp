@@ -32,9 +32,9 @@ QString titre(const QDate& jour)
 
 QString preuveEnClair(const QString& preuve)
 {
-    if (preuve == QLatin1String("Attention ! Preuve d'achat spécifique nécessaire."))
+    if (preuve == u"Attention ! Preuve d'achat spécifique nécessaire.")
         return QStringLiteral("preuve=OUI");
-    if (preuve == QLatin1String("Aucune preuve d'achat spécifique n'est réclamée."))
+    if (preuve == u"Aucune preuve d'achat spécifique n'est réclamée.")
         return QStringLiteral("preuve=NON");
     return QStringLiteral("preuve=à vérifier");
 }

@@ -1,7 +1,6 @@
 #include "main/refunds/OngletRembours.h"
 
 #include "common/Horloge.h"
-#include "main/capture/OuvertureSysteme.h"
 #include "main/letters/Rtf.h"
 #include "main/letters/TForm5.h"
 #include "main/refunds/ExportRembours.h"
@@ -10,6 +9,7 @@
 #include "main/shell/CatalogueTables.h"
 #include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
+#include "support/OuverturesNotees.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
 #include "support/TestControles.h"
@@ -547,22 +547,6 @@ TEST_F(OngletRemboursTest, LesSemainesDesRelancesSontGardees)
 } // namespace
 
 // ------------------------------------------------------------------ exports
-
-// Les classeurs que le bouton confierait au tableur du bureau, notés sans en lancer.
-class OuverturesNotees
-{
-public:
-    OuverturesNotees()
-        : m_precedente(Capture::remplaceOuvertureSysteme([this](const QString& a) { adresses << a; }))
-    {
-    }
-    ~OuverturesNotees() { Capture::remplaceOuvertureSysteme(m_precedente); }
-    Q_DISABLE_COPY_MOVE(OuverturesNotees)
-    QStringList adresses;
-
-private:
-    std::function<void(const QString&)> m_precedente;
-};
 
 int lignesDeDonnees(const QString& classeur)
 {
