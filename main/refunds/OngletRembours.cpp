@@ -359,9 +359,9 @@ void OngletRembours::RbButton11Click()
                                                          : QStringLiteral(" rembours ont été copiés.")));
 }
 
-void OngletRembours::BitBtn35Click()
+void OngletRembours::archiveVersClasseur(Remboursements::Choix choix)
 {
-    const int n = exporteClasseur(Remboursements::kClasseurArchives, Remboursements::Choix::Recues, true);
+    const int n = exporteClasseur(Remboursements::kClasseurArchives, choix, true);
     if (n < 0)
         return;
     gardeAvecMessage([this] { FiltrerRemboursements(); });
@@ -370,19 +370,17 @@ void OngletRembours::BitBtn35Click()
                                                          : QStringLiteral(" fiches ont été archivées.")));
 }
 
+void OngletRembours::BitBtn35Click()
+{
+    archiveVersClasseur(Remboursements::Choix::Recues);
+}
+
 void OngletRembours::BitBtn84Click()
 {
-    if (!dialogues().question(
+    if (dialogues().question(
             QStringLiteral("Attention !"),
             QStringLiteral("Cette opération videra toutes les données de la table remboursements !")))
-        return;
-    const int n = exporteClasseur(Remboursements::kClasseurArchives, Remboursements::Choix::Toutes, true);
-    if (n < 0)
-        return;
-    gardeAvecMessage([this] { FiltrerRemboursements(); });
-    dialogues().information(QStringLiteral("Archivage terminé !"),
-                            QString::number(n) + (n <= 1 ? QStringLiteral(" fiche archivée.")
-                                                         : QStringLiteral(" fiches ont été archivées.")));
+        archiveVersClasseur(Remboursements::Choix::Toutes);
 }
 
 void OngletRembours::ouvreClasseur(const QString& classeur)

@@ -77,6 +77,8 @@ private:
     void exporteTexte(const QString& document, Remboursements::Choix choix,
                       Remboursements::FormatLigne format, bool supprime, const QString& unSeul,
                       const QString& plusieurs);
+    // Archivage vers "archives.xls", la vue refiltrée, le compte montré.
+    void archiveVersClasseur(Remboursements::Choix choix);
     void ouvreClasseur(const QString& classeur);
     void montreDocument(const QString& document);
 

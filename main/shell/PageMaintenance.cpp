@@ -97,8 +97,18 @@ PageMaintenance::PageMaintenance(Catalogue::CatalogueTables& tables, Sauvegardes
     }
     connect(ui->Button8, &QPushButton::clicked, this, &PageMaintenance::Button8Click);
     using namespace Remboursements;
-    connect(ui->BitBtn63, &QPushButton::clicked, this, &PageMaintenance::BitBtn63Click);
-    connect(ui->RbButton19, &QPushButton::clicked, this, &PageMaintenance::RbButton19Click);
+    connect(ui->BitBtn63, &QPushButton::clicked, this, [this] {
+        voirClasseur(kClasseurArchives,
+                     QStringLiteral("Excel n'est pas présent sur votre ordinateur ou le fichier "
+                                    "\"archives.xls\" n'existe pas, vous pouvez le restaurer ou "
+                                    "utiliser le mode texte"));
+    });
+    connect(ui->RbButton19, &QPushButton::clicked, this, [this] {
+        voirClasseur(kClasseurCopie,
+                     QStringLiteral("Excel n'est pas présent sur votre ordinateur ou le fichier "
+                                    "\"copie archives.xlx\" n'existe pas, vous pouvez le créer ou "
+                                    "utiliser le mode texte"));
+    });
     // Le classeur de copie est "copie archives.xls", celui qu'écrit la copie des remboursements.
     connect(ui->BitBtn62, &QPushButton::clicked, this, [this] {
         remplaceClasseur(QStringLiteral("Le tableau archives.xls sera remplacé par sa dernière sauvegarde "),
@@ -272,27 +282,12 @@ void PageMaintenance::RestaureAncienne(const QString& copie, const QList<Entrete
                             .arg(date, absentes.join(QStringLiteral(", "))));
 }
 
-void PageMaintenance::BitBtn63Click()
+void PageMaintenance::voirClasseur(const QString& classeur, const QString& echec)
 {
     try {
-        Remboursements::OuvreClasseurVisible(m_sauvegarde.appFolder(), Remboursements::kClasseurArchives);
+        Remboursements::OuvreClasseurVisible(m_sauvegarde.appFolder(), classeur);
     } catch (const Classeurs::ErreurClasseur&) {
-        dialogues().information(QStringLiteral("Attention!"),
-                                QStringLiteral("Excel n'est pas présent sur votre ordinateur ou le fichier "
-                                               "\"archives.xls\" n'existe pas, vous pouvez le restaurer ou "
-                                               "utiliser le mode texte"));
-    }
-}
-
-void PageMaintenance::RbButton19Click()
-{
-    try {
-        Remboursements::OuvreClasseurVisible(m_sauvegarde.appFolder(), Remboursements::kClasseurCopie);
-    } catch (const Classeurs::ErreurClasseur&) {
-        dialogues().information(QStringLiteral("Attention!"),
-                                QStringLiteral("Excel n'est pas présent sur votre ordinateur ou le fichier "
-                                               "\"copie archives.xlx\" n'existe pas, vous pouvez le créer ou "
-                                               "utiliser le mode texte"));
+        dialogues().information(QStringLiteral("Attention!"), echec);
     }
 }
 

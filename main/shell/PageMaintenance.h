@@ -51,8 +51,8 @@ private:
     void restaureTable(Sauvegardes::MaintenanceTables::Entretenue table);
     void razComptes(bool occasionnels);
     void Button8Click();
-    void BitBtn63Click();
-    void RbButton19Click();
+    // « Voir archives » et « Voir copie rembours » : `echec` dit pourquoi le classeur ne s'ouvre pas.
+    void voirClasseur(const QString& classeur, const QString& echec);
     // « Restaurer » et « RAZ » d'un classeur : `source` remplace `classeur` après la question.
     void remplaceClasseur(const QString& question, const QString& source, const QString& classeur,
                           const QString& absente);

@@ -35,9 +35,7 @@ protected:
     void SetUp() override
     {
         tables = ouvreTables(dossier);
-        tables->CreeTableListe();
-        tables->tableliste.setTableName(QStringLiteral("tables\\tableliste.db"));
-        tables->tableliste.open();
+        ouvreTableListe(*tables);
         ajoute(QStringLiteral("Café"), QStringLiteral("Rayon café"), 3.5,
                QStringLiteral("Aucune preuve d'achat spécifique n'est réclamée."));
         ajoute(QStringLiteral("Dentifrice"), QString(), QVariant(),
