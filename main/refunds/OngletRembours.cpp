@@ -463,22 +463,22 @@ void OngletRembours::RbButton15Click()
 }
 
 // Les vues : le document écrit, ou un document neuf du jour.
-void OngletRembours::RbButton16Click()
+void OngletRembours::vueDocument(const QString& document)
 {
     if (!m_editeur)
         return;
-    const QString chemin = QDir(m_cheminKalvo).filePath(Remboursements::kDocumentCopie);
+    const QString chemin = QDir(m_cheminKalvo).filePath(document);
     if (!QFileInfo::exists(chemin) || !m_editeur->chargeFichier(chemin))
         Remboursements::DocumentVierge(*m_editeur->texte()->document(), Horloge::aujourdhui());
-    montreDocument(Remboursements::kDocumentCopie);
+    montreDocument(document);
+}
+
+void OngletRembours::RbButton16Click()
+{
+    vueDocument(Remboursements::kDocumentCopie);
 }
 
 void OngletRembours::RbButton17Click()
 {
-    if (!m_editeur)
-        return;
-    const QString chemin = QDir(m_cheminKalvo).filePath(Remboursements::kDocumentArchives);
-    if (!QFileInfo::exists(chemin) || !m_editeur->chargeFichier(chemin))
-        Remboursements::DocumentVierge(*m_editeur->texte()->document(), Horloge::aujourdhui());
-    montreDocument(Remboursements::kDocumentArchives);
+    vueDocument(Remboursements::kDocumentArchives);
 }

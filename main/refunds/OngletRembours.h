@@ -81,6 +81,7 @@ private:
     void archiveVersClasseur(Remboursements::Choix choix);
     void ouvreClasseur(const QString& classeur);
     void montreDocument(const QString& document);
+    void vueDocument(const QString& document);
 
     std::unique_ptr<Ui::OngletRembours> ui;
     Catalogue::CatalogueTables& m_tables;
