@@ -207,6 +207,25 @@ private:
     qsizetype m_position = 0;
 };
 
+// "aaaa-mm-jj" et "hh:mm:ss" lus à la main : QDate::fromString coûte cher sur des milliers de cellules.
+int nombreDe(QStringView t, qsizetype debut, qsizetype longueur)
+{
+    int n = 0;
+    for (qsizetype i = debut; i < debut + longueur && i < t.size(); ++i)
+        n = n * 10 + (t.at(i).unicode() - u'0');
+    return n;
+}
+
+QDate dateDe(QStringView t)
+{
+    return t.size() >= 10 ? QDate(nombreDe(t, 0, 4), nombreDe(t, 5, 2), nombreDe(t, 8, 2)) : QDate();
+}
+
+QTime heureDe(QStringView t)
+{
+    return t.size() >= 8 ? QTime(nombreDe(t, 0, 2), nombreDe(t, 3, 2), nombreDe(t, 6, 2)) : QTime();
+}
+
 QVariant valeurLue(Lecture& lecture, int genre)
 {
     switch (genre + FREEXL_CELL_NULL) {
@@ -215,11 +234,13 @@ QVariant valeurLue(Lecture& lecture, int genre)
     case FREEXL_CELL_DOUBLE:
         return QVariant(lecture.valeur<double>());
     case FREEXL_CELL_DATE:
-        return QVariant(QDate::fromString(lecture.texte(), QStringLiteral("yyyy-MM-dd")));
-    case FREEXL_CELL_DATETIME:
-        return QVariant(QDateTime::fromString(lecture.texte(), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return QVariant(dateDe(lecture.texte()));
+    case FREEXL_CELL_DATETIME: {
+        const QString t = lecture.texte();
+        return QVariant(QDateTime(dateDe(t), heureDe(QStringView(t).mid(11))));
+    }
     case FREEXL_CELL_TIME:
-        return QVariant(QTime::fromString(lecture.texte(), QStringLiteral("HH:mm:ss")));
+        return QVariant(heureDe(lecture.texte()));
     default:
         return QVariant(lecture.texte());
     }
