@@ -1,0 +1,90 @@
+#include "updater/TForm1.h"
+
+#include "common/Dialogues.h"
+#include "common/Garde.h"
+#include "common/ImplementationSettings.h"
+#include "common/LanceProgramme.h"
+#include "ui_TForm1.h"
+#include "updater/Signature.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace Relevo {
+
+TForm1::TForm1(int delaiSilenceMs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , ui(std::make_unique<Ui::TForm1>())
+    , m_telechargement(delaiSilenceMs)
+{
+    ui->setupUi(this);
+    setFixedSize(288, 199);
+    QString adresse = ImplementationSettings(QDir::currentPath()).homeAddress().trimmed();
+    while (adresse.endsWith(u'/'))
+        adresse.chop(1);
+    ui->Edit1->setText(adresse + QStringLiteral("/relevo/Kalvo.exe"));
+    connect(ui->RbButton1, &QPushButton::clicked, this, &TForm1::RbButton1Click);
+    connect(&m_telechargement, &TelechargementMiseAJour::progression, this,
+            [this](qint64 recus, qint64 total) {
+                ui->ProgressBar1->setMaximum(total > 0 ? 1000 : 0);
+                ui->ProgressBar1->setValue(total > 0 ? int(recus * 1000 / total) : 0);
+            });
+    if (const QScreen* ecran = QGuiApplication::primaryScreen())
+        move(ecran->availableGeometry().center() - rect().center());
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_montree) {
+        m_montree = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow()
+{
+    garde([this] { ui->Edit2->setText(QDir::currentPath() + QStringLiteral("/Kalvo")); });
+}
+
+void TForm1::RbButton1Click()
+{
+    ui->Label2->hide();
+    Telecharge();
+}
+
+void TForm1::Telecharge()
+{
+    ui->RbButton1->setEnabled(false);
+    if (!dialogues().question(
+            QStringLiteral("Attention !"),
+            QStringLiteral("Installer la dernière mise à jour de Kalvo ?\nCliquez sur oui pour "
+                           "effectuer maintenant le téléchargement, sur non pour quitter. "
+                           "Veuillez patientez durant le téléchargement... "))) {
+        close();
+        return;
+    }
+    ui->Label3->show();
+    ui->ProgressBar1->show();
+    ui->RbPanel1->repaint();
+    // Sans clé publique dans les réglages, aucun fichier ne peut passer la vérification.
+    const std::optional<QByteArray> cle =
+        Signature::clePublique(ImplementationSettings(QDir::currentPath()).updateKey());
+    const bool reussi =
+        cle && m_telechargement.installe(QUrl(ui->Edit1->text()), ui->Edit2->text().trimmed(), *cle);
+    if (reussi) {
+        dialogues().messageSimple(QStringLiteral("Téléchargement réussi!"));
+        ui->Label1->hide();
+        lanceProgramme(QStringLiteral("Kalvo"));
+    } else {
+        ui->Label1->show();
+        dialogues().messageSimple(QStringLiteral("Le téléchargement n'a pu être effectué  !"));
+    }
+    close();
+}
+
+} // namespace Relevo
