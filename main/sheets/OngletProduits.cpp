@@ -566,9 +566,6 @@ void OngletProduits::abandonneFicheManuelle()
         return;
     garde([&] { Fiches::AbandonneFicheManuelle(m_tables); });
     termineFicheManuelle();
-    gardeAvecMessage([&] {
-        Alertes::alerteAutomatique(m_tables.cheminKalvo(), m_tables.TableProduits, Horloge::aujourdhui());
-    });
     ui->ComboBox2->hide();
     ui->ComboBox3->hide();
     ui->DBMemo3->show();
@@ -612,6 +609,9 @@ void OngletProduits::BitBtn45Click()
         return;
     }
     termineFicheManuelle();
+    gardeAvecMessage([&] {
+        Alertes::alerteAutomatique(m_tables.cheminKalvo(), m_tables.TableProduits, Horloge::aujourdhui());
+    });
     ui->ComboBox2->hide();
     ui->ComboBox3->hide();
     ui->DBMemo3->show();
