@@ -86,11 +86,9 @@ FenetreVigilo::FenetreVigilo(QWidget* parent)
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(112, 8, 177, 65);
-    Image2->setPixmap(titre(Image2->size(), QStringLiteral("Alerte !")));
     Image3 = new QLabel(this);
     Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setGeometry(120, 16, 169, 57);
-    Image3->setPixmap(titre(Image3->size(), QStringLiteral("R.A.S.")));
     Memo1 = memo(this, {16, 80, 369, 121}, QStringLiteral("Arial"), QColor(0, 128, 0));
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo2 = memo(this, {16, 208, 369, 113}, QStringLiteral("Times New Roman"), QColor(128, 0, 0));
@@ -140,8 +138,11 @@ void FenetreVigilo::OuvreFichiers()
     Memo2->setPlainText(lignes.produits.join(u'\n'));
 }
 
+// Seule l'image de l'état montré est dessinée : Vigilo démarre à chaque ouverture de session.
 void FenetreVigilo::UneAlerte()
 {
+    if (Image2->pixmap().isNull())
+        Image2->setPixmap(titre(Image2->size(), QStringLiteral("Alerte !")));
     Image2->show();
     Memo1->show();
     Memo2->show();
@@ -151,6 +152,8 @@ void FenetreVigilo::UneAlerte()
 
 void FenetreVigilo::PasDalerte()
 {
+    if (Image3->pixmap().isNull())
+        Image3->setPixmap(titre(Image3->size(), QStringLiteral("R.A.S.")));
     Image3->show();
     Image2->hide();
     Memo1->hide();

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 
 namespace Relevo {
@@ -21,6 +22,12 @@ TForm1::TForm1(int delaiSilenceMs, QWidget* parent)
 {
     ui->setupUi(this);
     setFixedSize(288, 199);
+    // Une couleur par palette plutôt que par feuille de style, qui coûterait au démarrage.
+    for (QLabel* texte : {ui->Label2, ui->Label3}) {
+        QPalette vert = texte->palette();
+        vert.setColor(QPalette::WindowText, QColor(0, 128, 0));
+        texte->setPalette(vert);
+    }
     QString adresse = ImplementationSettings(QDir::currentPath()).homeAddress().trimmed();
     while (adresse.endsWith(u'/'))
         adresse.chop(1);
