@@ -2,6 +2,7 @@
 // processus compris, jusqu'à la fenêtre peinte ; tour à tour avec le plancher d'une fenêtre Qt nue
 // de la même taille, lancée de la même façon.
 #include "bench/Durees.h"
+#include "bench/EnvironnementLancement.h"
 
 #include <QDate>
 #include <QDir>
@@ -13,19 +14,11 @@
 
 namespace {
 
-QProcessEnvironment environnement()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
-
 // Lance le programme dans `dossier` et attend sa fenêtre peinte ; lève une erreur s'il ne la montre pas.
 void jusquALaFenetre(const QString& programme, const QStringList& arguments, const QString& dossier)
 {
     QProcess p;
-    p.setProcessEnvironment(environnement());
+    p.setProcessEnvironment(environnementLancement());
     p.setWorkingDirectory(dossier);
     p.start(programme, arguments);
     QByteArray sortie;

@@ -97,7 +97,8 @@ TForm1::TForm1(QWidget* parent)
     m_ongletConnect = new OngletConnect(m_cheminKalvo, ui->PageControlConnect, centralWidget(), m_ongletEmail,
                                         [this](int numero) { return panneauStatut(numero); });
     connect(ui->RbButton45, &QPushButton::clicked, this, &TForm1::RbButton45Click);
-    connect(m_ongletWeb, &OngletWeb::miseAJourAcceptee, this, &TForm1::RbButton45Click);
+    // Après l'ouverture du site en cours : la fermeture ne vient pas au milieu de son clic.
+    connect(m_ongletWeb, &OngletWeb::miseAJourAcceptee, this, &TForm1::RbButton45Click, Qt::QueuedConnection);
     connect(m_ongletWeb, &OngletWeb::siteOuvert, this,
             [this] { gardeAvecMessage([this] { m_ongletConnect->RbButton49Click(); }); });
 }

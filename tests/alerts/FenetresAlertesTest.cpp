@@ -197,8 +197,8 @@ TEST_F(FenetresAlertes, NouvelleVersionAccepteeLanceRelevo)
     kalvo().ongletWeb()->Verifieversion();
     EXPECT_EQ(script.appels().first().texte,
               QStringLiteral("Une nouvelle version de Kalvo est disponible, voulez-vous l'installer ?"));
-    EXPECT_FALSE(kalvo().isVisible());
     EXPECT_EQ(lancementTemoin(folder.path(), QStringLiteral("Relevo")), folder.path() + QStringLiteral("|0"));
+    EXPECT_FALSE(kalvo().isVisible());
 }
 
 } // namespace
