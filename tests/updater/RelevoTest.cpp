@@ -62,8 +62,9 @@ protected:
               "[home]\naddress=" + adresse.toUtf8() + "\n[relevo]\npublicKey=" + clePublique.toUtf8() + "\n");
     }
 
-    // Relevo lancé, « Lancer la mise à jour » cliqué, la question reçoit `oui`.
-    void miseAJour(bool oui = true, const QString& edit2 = {})
+    // Relevo lancé, « Lancer la mise à jour » cliqué, la question reçoit `oui` ; `edit2` et `racine`
+    // remplacent le chemin proposé et le serveur des réglages.
+    void miseAJour(bool oui = true, const QString& edit2 = {}, const QString& racine = {})
     {
         ::Relevo::TForm1 fenetre(1000);
         fenetre.show();
@@ -73,6 +74,9 @@ protected:
                   hejmo.racine() + QStringLiteral("/relevo/Kalvo.exe"));
         if (!edit2.isEmpty())
             chemin->setText(edit2);
+        if (!racine.isEmpty())
+            fenetre.findChild<QLineEdit*>(QStringLiteral("Edit1"))
+                ->setText(racine + QStringLiteral("/relevo/Kalvo.exe"));
         script.repond(oui);
         fenetre.findChild<QPushButton*>(QStringLiteral("RbButton1"))->click();
         EXPECT_FALSE(fenetre.isVisible());
@@ -169,12 +173,7 @@ TEST_F(Relevo, ErreurDuServeurEstUnEchec)
 {
     ServeurBrut panne;
     panne.repond(500, "panne");
-    ::Relevo::TForm1 fenetre(1000);
-    fenetre.show();
-    fenetre.findChild<QLineEdit*>(QStringLiteral("Edit1"))
-        ->setText(panne.racine() + QStringLiteral("/relevo/Kalvo.exe"));
-    script.repond(true);
-    fenetre.findChild<QPushButton*>(QStringLiteral("RbButton1"))->click();
+    miseAJour(true, {}, panne.racine());
     verifieEchec();
 }
 
@@ -185,12 +184,7 @@ TEST_F(Relevo, ServeurQuiSeTaitEstUnEchec)
     muet.sert(QStringLiteral("/relevo/Kalvo.exe.sig"), contenu(servi + QStringLiteral(".sig")),
               "application/octet-stream");
     muet.sertSansFin(QStringLiteral("/relevo/Kalvo.exe"));
-    ::Relevo::TForm1 fenetre(1000);
-    fenetre.show();
-    fenetre.findChild<QLineEdit*>(QStringLiteral("Edit1"))
-        ->setText(muet.racine() + QStringLiteral("/relevo/Kalvo.exe"));
-    script.repond(true);
-    fenetre.findChild<QPushButton*>(QStringLiteral("RbButton1"))->click();
+    miseAJour(true, {}, muet.racine());
     verifieEchec();
 }
 
