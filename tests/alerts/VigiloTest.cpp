@@ -69,6 +69,18 @@ TEST_P(Vigilo, MontreLesAlertesDuJourEtDesJoursManquesPuisLesSupprime)
     }
     EXPECT_EQ(fenetre.size(), QSize(398, 322));
     EXPECT_TRUE(fenetre.windowFlags().testFlag(Qt::FramelessWindowHint));
+    // L'image de la fenêtre : le fond jaune pâle, la croix rouge, et le titre rouge sombre de l'état.
+    const QImage image = fenetre.grab().toImage();
+    EXPECT_EQ(image.pixelColor(4, 300), QColor(246, 252, 119));
+    const QColor croix = image.pixelColor(368 + 16, 5 + 16);
+    EXPECT_GT(croix.red(), 180);
+    EXPECT_LT(croix.green(), 60);
+    const QImage titre = (alerte ? fenetre.Image2 : fenetre.Image3)->pixmap().toImage();
+    bool rougeSombre = false;
+    for (int y = 0; y < titre.height() && !rougeSombre; ++y)
+        for (int x = 0; x < titre.width() && !rougeSombre; ++x)
+            rougeSombre = titre.pixelColor(x, y) == QColor(139, 0, 0);
+    EXPECT_TRUE(rougeSombre);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -80,6 +80,8 @@ protected:
         script.repond(oui);
         fenetre.findChild<QPushButton*>(QStringLiteral("RbButton1"))->click();
         EXPECT_FALSE(fenetre.isVisible());
+        const auto* barre = fenetre.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+        barreAuBout = barre->maximum() > 0 && barre->value() == barre->maximum();
     }
 
     QStringList messages() const
@@ -111,6 +113,8 @@ protected:
     QByteArray nouveau;
     QString servi;
     QString cle;
+    // La barre d'avancement du dernier téléchargement est allée au bout.
+    bool barreAuBout = false;
 
 private:
     QString m_precedent;
@@ -122,6 +126,7 @@ TEST_F(Relevo, MiseAJourSigneeRemplaceLeProgrammeEtLeLance)
     EXPECT_EQ(contenu(app.filePath(QStringLiteral("Kalvo"))), nouveau);
     EXPECT_TRUE(QFileInfo(app.filePath(QStringLiteral("Kalvo"))).isExecutable());
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Téléchargement réussi!")});
+    EXPECT_TRUE(barreAuBout);
     EXPECT_EQ(
         script.appels().first().texte,
         QStringLiteral("Installer la dernière mise à jour de Kalvo ?\nCliquez sur oui pour effectuer "
