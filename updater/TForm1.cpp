@@ -4,13 +4,14 @@
 #include "common/Garde.h"
 #include "common/ImplementationSettings.h"
 #include "common/LanceProgramme.h"
+#include "main/capture/ChargeurModule.h"
 #include "ui_TForm1.h"
-#include "updater/Signature.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <memory>
 
 namespace Relevo {
 
@@ -18,7 +19,7 @@ TForm1::TForm1(int delaiSilenceMs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::TForm1>())
-    , m_telechargement(delaiSilenceMs)
+    , m_delaiSilenceMs(delaiSilenceMs)
 {
     ui->setupUi(this);
     setFixedSize(288, 199);
@@ -33,11 +34,6 @@ TForm1::TForm1(int delaiSilenceMs, QWidget* parent)
         adresse.chop(1);
     ui->Edit1->setText(adresse + QStringLiteral("/relevo/Kalvo.exe"));
     connect(ui->RbButton1, &QPushButton::clicked, this, &TForm1::RbButton1Click);
-    connect(&m_telechargement, &TelechargementMiseAJour::progression, this,
-            [this](qint64 recus, qint64 total) {
-                ui->ProgressBar1->setMaximum(total > 0 ? 1000 : 0);
-                ui->ProgressBar1->setValue(total > 0 ? int(recus * 1000 / total) : 0);
-            });
     if (const QScreen* ecran = QGuiApplication::primaryScreen())
         move(ecran->availableGeometry().center() - rect().center());
 }
@@ -78,11 +74,18 @@ void TForm1::Telecharge()
     ui->Label3->show();
     ui->ProgressBar1->show();
     ui->RbPanel1->repaint();
-    // Sans clé publique dans les réglages, aucun fichier ne peut passer la vérification.
-    const std::optional<QByteArray> cle =
-        Signature::clePublique(ImplementationSettings(QDir::currentPath()).updateKey());
-    const bool reussi =
-        cle && m_telechargement.installe(QUrl(ui->Edit1->text()), ui->Edit2->text().trimmed(), *cle);
+    const auto fabrique = reinterpret_cast<FabriqueInstallation>(
+        Capture::fabriqueDuModule(QLatin1String(kModuleTelechargement), kFabriqueInstallation));
+    bool reussi = false;
+    if (fabrique) {
+        const std::unique_ptr<InstallationMiseAJour> installation(fabrique(m_delaiSilenceMs));
+        reussi = installation->installe(
+            QUrl(ui->Edit1->text()), ui->Edit2->text().trimmed(),
+            ImplementationSettings(QDir::currentPath()).updateKey(), [this](qint64 recus, qint64 total) {
+                ui->ProgressBar1->setMaximum(total > 0 ? 1000 : 0);
+                ui->ProgressBar1->setValue(total > 0 ? int(recus * 1000 / total) : 0);
+            });
+    }
     if (reussi) {
         dialogues().messageSimple(QStringLiteral("Téléchargement réussi!"));
         ui->Label1->hide();

@@ -2,7 +2,7 @@
 // télécharge le nouveau Kalvo du serveur maison, vérifie sa signature, le met en place et le lance.
 #pragma once
 
-#include "updater/TelechargementMiseAJour.h"
+#include "updater/InstallationMiseAJour.h"
 
 #include <QWidget>
 #include <memory>
@@ -31,7 +31,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::TForm1> ui;
-    TelechargementMiseAJour m_telechargement;
+    int m_delaiSilenceMs;
     bool m_montree = false;
 };
 

@@ -42,13 +42,13 @@ bool synchroniseDossier(const QString& dossier)
 
 } // namespace
 
-TelechargementMiseAJour::TelechargementMiseAJour(int delaiSilenceMs, QObject* parent)
-    : QObject(parent)
-    , m_delaiSilenceMs(delaiSilenceMs)
+TelechargementMiseAJour::TelechargementMiseAJour(int delaiSilenceMs)
+    : m_delaiSilenceMs(delaiSilenceMs)
 {
 }
 
-bool TelechargementMiseAJour::telecharge(const QUrl& adresse, QIODevice& sortie, qint64 limite, bool suivi)
+bool TelechargementMiseAJour::telecharge(const QUrl& adresse, QIODevice& sortie, qint64 limite,
+                                         const std::function<void(qint64, qint64)>& progression)
 {
     QNetworkAccessManager reseau;
     QNetworkRequest requete(adresse);
@@ -57,7 +57,7 @@ bool TelechargementMiseAJour::telecharge(const QUrl& adresse, QIODevice& sortie,
     qint64 recus = 0;
     bool ecrit = true;
     QEventLoop boucle;
-    connect(reponse, &QNetworkReply::readyRead, &boucle, [&] {
+    QObject::connect(reponse, &QNetworkReply::readyRead, &boucle, [&] {
         const QByteArray bloc = reponse->readAll();
         recus += bloc.size();
         if ((limite >= 0 && recus > limite) || sortie.write(bloc) != bloc.size()) {
@@ -65,9 +65,9 @@ bool TelechargementMiseAJour::telecharge(const QUrl& adresse, QIODevice& sortie,
             reponse->abort();
         }
     });
-    if (suivi)
-        connect(reponse, &QNetworkReply::downloadProgress, this, &TelechargementMiseAJour::progression);
-    connect(reponse, &QNetworkReply::finished, &boucle, &QEventLoop::quit);
+    if (progression)
+        QObject::connect(reponse, &QNetworkReply::downloadProgress, &boucle, progression);
+    QObject::connect(reponse, &QNetworkReply::finished, &boucle, &QEventLoop::quit);
     if (!reponse->isFinished())
         boucle.exec();
     const bool ok = ecrit && reponse->error() == QNetworkReply::NoError &&
@@ -76,8 +76,8 @@ bool TelechargementMiseAJour::telecharge(const QUrl& adresse, QIODevice& sortie,
     return ok;
 }
 
-bool TelechargementMiseAJour::installe(const QUrl& adresse, const QString& cible,
-                                       const QByteArray& clePublique)
+bool TelechargementMiseAJour::installe(const QUrl& adresse, const QString& cible, const QString& clePublique,
+                                       const std::function<void(qint64, qint64)>& progression)
 {
     const QFileInfo ancien(cible);
     const QDir dossier = ancien.absoluteDir();
@@ -88,16 +88,17 @@ bool TelechargementMiseAJour::installe(const QUrl& adresse, const QString& cible
     signature.open(QIODevice::WriteOnly);
     QUrl adresseSignature = adresse;
     adresseSignature.setPath(adresse.path() + QStringLiteral(".sig"));
-    if (!telecharge(adresseSignature, signature, 1024, false))
+    if (!telecharge(adresseSignature, signature, 1024, {}))
         return false;
 
     // Le fichier temporaire disparaît avec lui, sauf une fois renommé.
     QTemporaryFile nouveau(
         dossier.filePath(QLatin1Char('.') + ancien.fileName() + QStringLiteral(".XXXXXX")));
-    if (!nouveau.open() || !telecharge(adresse, nouveau, -1, true) || !nouveau.flush() ||
+    if (!nouveau.open() || !telecharge(adresse, nouveau, -1, progression) || !nouveau.flush() ||
         ::fsync(nouveau.handle()) != 0)
         return false;
-    if (!Signature::verifie(nouveau.fileName(), signature.data(), clePublique))
+    const std::optional<QByteArray> cle = Signature::clePublique(clePublique);
+    if (!cle || !Signature::verifie(nouveau.fileName(), signature.data(), *cle))
         return false;
     const QFileDevice::Permissions droits =
         ancien.exists() ? ancien.permissions()
@@ -116,3 +117,8 @@ bool TelechargementMiseAJour::installe(const QUrl& adresse, const QString& cible
 }
 
 } // namespace Relevo
+
+extern "C" Q_DECL_EXPORT Relevo::InstallationMiseAJour* creeInstallationMiseAJour(int delaiSilenceMs)
+{
+    return new Relevo::TelechargementMiseAJour(delaiSilenceMs);
+}

@@ -3,38 +3,25 @@
 // reste tel quel et le fichier téléchargé disparaît.
 #pragma once
 
-#include <QByteArray>
-#include <QObject>
-#include <QString>
-#include <QUrl>
+#include "updater/InstallationMiseAJour.h"
 
 class QIODevice;
 
 namespace Relevo {
 
-// Une minute de silence du serveur n'est pas un téléchargement lent : c'est un échec.
-inline constexpr int kDelaiSilenceMs = 30000;
-
-class TelechargementMiseAJour : public QObject
+class TelechargementMiseAJour final : public InstallationMiseAJour
 {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TelechargementMiseAJour)
-
 public:
-    explicit TelechargementMiseAJour(int delaiSilenceMs = kDelaiSilenceMs, QObject* parent = nullptr);
+    explicit TelechargementMiseAJour(int delaiSilenceMs);
 
-    // Télécharge `adresse` et sa signature (`adresse` suivie de ".sig"), et remplace `cible` par le
-    // fichier quand sa signature est bonne pour `clePublique`. Vrai quand `cible` est le nouveau
-    // programme, exécutable comme l'ancien.
-    bool installe(const QUrl& adresse, const QString& cible, const QByteArray& clePublique);
-
-signals:
-    void progression(qint64 recus, qint64 total);
+    bool installe(const QUrl& adresse, const QString& cible, const QString& clePublique,
+                  const std::function<void(qint64 recus, qint64 total)>& progression) override;
 
 private:
     // Écrit dans `sortie` le corps d'une réponse 200 ; faux sur une erreur, un silence trop long ou
     // plus de `limite` octets (-1 : sans limite).
-    bool telecharge(const QUrl& adresse, QIODevice& sortie, qint64 limite, bool suivi);
+    bool telecharge(const QUrl& adresse, QIODevice& sortie, qint64 limite,
+                    const std::function<void(qint64, qint64)>& progression);
 
     int m_delaiSilenceMs;
 };

@@ -1,5 +1,6 @@
 #include "connect/ProcessusHejmo.h"
 #include "connect/ServeurBrut.h"
+#include "main/capture/ChargeurModule.h"
 #include "support/DialoguesScript.h"
 #include "support/ProgrammeTemoin.h"
 #include "support/ServeurHttpTest.h"
@@ -44,6 +45,7 @@ protected:
         : m_precedent(QDir::currentPath())
     {
         QDir::setCurrent(app.path());
+        Capture::remplaceDossierModules(QStringLiteral(KALVO_DOSSIER_MODULES));
         poseTemoin(app.path(), QStringLiteral("Kalvo"));
         ancien = contenu(app.filePath(QStringLiteral("Kalvo")));
         nouveau = scriptTemoin(QStringLiteral("Nouveau"));
@@ -54,7 +56,11 @@ protected:
         EXPECT_TRUE(signe(servi, cles.filePath(QStringLiteral("secrete"))));
         regle(hejmo.racine(), cle);
     }
-    ~Relevo() override { QDir::setCurrent(m_precedent); }
+    ~Relevo() override
+    {
+        Capture::remplaceDossierModules({});
+        QDir::setCurrent(m_precedent);
+    }
 
     void regle(const QString& adresse, const QString& clePublique)
     {
@@ -190,6 +196,15 @@ TEST_F(Relevo, ServeurQuiSeTaitEstUnEchec)
               "application/octet-stream");
     muet.sertSansFin(QStringLiteral("/relevo/Kalvo.exe"));
     miseAJour(true, {}, muet.racine());
+    verifieEchec();
+}
+
+// Sans son module de téléchargement, Relevo ne télécharge rien et le dit.
+TEST_F(Relevo, ModuleAbsentEstUnEchec)
+{
+    QTemporaryDir sansModule;
+    Capture::remplaceDossierModules(sansModule.path());
+    miseAJour();
     verifieEchec();
 }
 
