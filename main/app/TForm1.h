@@ -19,6 +19,7 @@ class OngletComptes;
 class OngletMiniFiches;
 class OngletEmail;
 class OngletConnect;
+class PanneauAlerte;
 class PanneauTimbre;
 class PagesDocumentsBancaires;
 class PageMaintenance;
@@ -73,6 +74,8 @@ public:
     void Timer6Timer();
     void UnPas21DejaLance() { Timer6Timer(); }
     void UnPas21OtherTryToRun();
+    // « Installer mise à jour » : l'avis au serveur maison, Relevo lancé, puis la fermeture discrète.
+    void RbButton45Click();
 
 signals:
     // Tables trouvées endommagées au démarrage (chemins des fichiers), l'utilisateur prévenu :
@@ -132,6 +135,7 @@ private:
     OngletMiniFiches* m_ongletMiniFiches = nullptr;
     OngletRembours* m_ongletRembours = nullptr;
     PanneauTimbre* m_panneauTimbre = nullptr;
+    PanneauAlerte* m_panneauAlerte = nullptr;
     PageMaintenance* m_pageMaintenance = nullptr;
     QWidget* m_ongletCourant = nullptr;
     int m_fermetureDiscrete = 0;
@@ -146,5 +150,6 @@ private:
     // Réglages lus au démarrage pour la page Utilitaires, qui peut n'être construite qu'après.
     bool m_reglagesSauvegardeAffiches = false;
     std::optional<QString> m_ribDefaut;
+    std::optional<bool> m_drapeauVigilo;
     bool m_tablesVerifiees = false;
 };

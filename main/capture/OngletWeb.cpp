@@ -331,12 +331,7 @@ void OngletWeb::Verifieversion()
     if (const auto texte = m_requetes->EnvoieVersion())
         Edit21->setText(*texte);
     Connexion::RequetesMaison::compareversion(EditVersion->text(), Edit21->text(),
-                                              [this] { installeMiseAJour(); });
-}
-
-void OngletWeb::installeMiseAJour()
-{
-    garde([this] { m_requetes->EnvoieIp(); });
+                                              [this] { emit miseAJourAcceptee(); });
 }
 
 void OngletWeb::BoutonWebOffClick()

@@ -85,8 +85,6 @@ public:
     void BoutonWebOnClick();
     // Version du serveur maison dans Edit21, comparée à celle du programme (EditVersion).
     void Verifieversion();
-    // Oui à la nouvelle version : l'avis au serveur maison, avant le programme de mise à jour.
-    void installeMiseAJour();
     void BoutonWebOffClick();
     void Edit1KeyPress();
     void AdresseBrivolapardfaut1Click();
@@ -130,6 +128,8 @@ public:
 signals:
     // Ouverture d'un site : la version vérifiée, le membre se connecte.
     void siteOuvert();
+    // Oui à la nouvelle version : la fenêtre principale installe la mise à jour.
+    void miseAJourAcceptee();
 
 private:
     void activeCopieVisuel(bool actif);

@@ -4,6 +4,7 @@
 #include "common/Garde.h"
 #include "common/Horloge.h"
 #include "main/accounts/RibDefaut.h"
+#include "main/alerts/AlertesProduit.h"
 #include "main/capture/AnalyseFiche.h"
 #include "main/capture/BruitageAppareil.h"
 #include "main/capture/EnregistrementFiche.h"
@@ -320,6 +321,9 @@ void SaisieFicheWeb::EcrireTableProduits()
     contexte.nbComptes = Capture::NbComptesCourant(m_tables);
     const Capture::FicheLue fiche = Capture::EcrireTableProduits(capture(), contexte);
     Capture::EcritFicheLue(m_tables, fiche);
+    gardeAvecMessage([&] {
+        Alertes::alerteAutomatique(m_tables.cheminKalvo(), m_tables.TableProduits, Horloge::aujourdhui());
+    });
     // Le scan de la fiche n'existe que sur le site des fiches ; un texte collé n'a pas de visuel.
     if (fiche.bonPlan || !m_visuel || m_visuel->visuelsBloques() || !m_sites.estSiteFiches(ui.Edit1->text()))
         return;

@@ -5,6 +5,8 @@
 #include "common/Horloge.h"
 #include "common/ImplementationSettings.h"
 #include "main/accounts/RibDefaut.h"
+#include "main/alerts/AlertesProduit.h"
+#include "main/alerts/TForm2.h"
 #include "main/barcode/CodeBarreEan13.h"
 #include "main/lists/FenetreFicheImprimee.h"
 #include "main/sheets/AffichageFiches.h"
@@ -117,6 +119,7 @@ OngletProduits::OngletProduits(Catalogue::CatalogueTables& tables, DataSource& D
     connect(ui->RbButton38, &QPushButton::clicked, this, &OngletProduits::RbButton38Click);
     connect(ui->BitBtn12, &QPushButton::clicked, this, &OngletProduits::copieVisuel);
     connect(ui->BitBtn10, &QPushButton::clicked, this, &OngletProduits::BitBtn10Click);
+    connect(ui->BoutonAlerte, &QPushButton::clicked, this, &OngletProduits::BoutonAlerteClick);
     PopupMenuFiche = new QMenu(ui->BitBtn10);
     PopupMenuFiche->setObjectName(QStringLiteral("PopupMenuFiche"));
     Ficheduhaut1 =
@@ -219,6 +222,7 @@ void OngletProduits::ActiveBoutons()
     ui->BitBtn5->setEnabled(true);
     ui->BitBtn80->setEnabled(true);
     ui->BitBtn10->setEnabled(true);
+    ui->BoutonAlerte->setEnabled(true);
     m_modeRecherche = 0;
 }
 
@@ -252,6 +256,12 @@ void OngletProduits::BitBtn10Click()
     const FichesImprimees::ValeursFiche fiche = FichesImprimees::LisFiche(m_tables.TableProduits);
     const QString adresseSite = ImplementationSettings(m_tables.cheminKalvo()).homeAddress();
     etat->ImprimeFiche(fiche, adresseSite, m_impressionDirecte == 1);
+}
+
+void OngletProduits::BoutonAlerteClick()
+{
+    if (m_form2)
+        m_form2->exec();
 }
 
 void OngletProduits::BitBtn10KeyDown(int touche)
@@ -599,6 +609,9 @@ void OngletProduits::BitBtn45Click()
         return;
     }
     termineFicheManuelle();
+    gardeAvecMessage([&] {
+        Alertes::alerteAutomatique(m_tables.cheminKalvo(), m_tables.TableProduits, Horloge::aujourdhui());
+    });
     ui->ComboBox2->hide();
     ui->ComboBox3->hide();
     ui->DBMemo3->show();

@@ -18,6 +18,7 @@ namespace Fiches {
 class FicheCourante;
 }
 class FenetreFicheImprimee;
+class TForm2;
 class FieldBinding;
 class ListeLiee;
 class QAction;
@@ -68,6 +69,9 @@ public:
     void lieFichesImprimees(FenetreFicheImprimee* FormFicheHaut, FenetreFicheImprimee* Formfichebas,
                             FenetreFicheImprimee* FormFicheHaut2, FenetreFicheImprimee* FormFicheBas2);
     void BitBtn10Click();
+    // La fenêtre d'alerte produit, ouverte par « Alerte Produit ».
+    void lieAlerte(TForm2* form2) { m_form2 = form2; }
+    void BoutonAlerteClick();
     void BitBtn10KeyDown(int touche);
     void BitBtn10Exit();
     void Ficheduhaut1Click();
@@ -120,5 +124,6 @@ private:
     QAction* Ficheduhaut1 = nullptr;
     QAction* Fichedubas1 = nullptr;
     FenetreFicheImprimee* m_fichesImprimees[2][2] = {}; // [avec pièces ? 0 : 1][moitié]
+    TForm2* m_form2 = nullptr;
     QWidget* m_boiteImages = nullptr;
 };

@@ -10,6 +10,9 @@
 
 #include <QApplication>
 using ApplicationDeTest = QApplication;
+#elif defined(KALVO_TESTS_PROGRAMME)
+#include <QApplication>
+using ApplicationDeTest = QApplication;
 #else
 #include <QGuiApplication>
 using ApplicationDeTest = QGuiApplication;
