@@ -1,10 +1,9 @@
 #include "DialoguesScript.h"
+#include "main/capture/ChargeurModule.h"
 
 #include <gtest/gtest.h>
 
 // Les tests de la logique tournent sans Widgets ; ceux des fenêtres ont une application complète.
-#include "main/capture/ChargeurModule.h"
-
 #ifdef KALVO_TESTS_FENETRES
 #include "main/capture/Navigateur.h"
 
