@@ -210,7 +210,11 @@ void InsereEnTete(Classeurs::Feuille& feuille, const QList<Classeurs::Ligne>& li
 int ExporteVersClasseur(Table& rembours, const QString& chemin, Choix choix, bool supprime,
                         const Progression& progression)
 {
-    Classeurs::Classeur classeur = Classeurs::LitXls(chemin);
+    // Un classeur qui manque encore part du modèle, comme à son ouverture visible : le premier
+    // export d'une installation neuve ne bute pas sur son absence.
+    const QString source =
+        QFileInfo::exists(chemin) ? chemin : QFileInfo(chemin).dir().filePath(kModeleArchives);
+    Classeurs::Classeur classeur = Classeurs::LitXls(source);
     if (classeur.feuilles.isEmpty())
         classeur.feuilles << Classeurs::Feuille{QStringLiteral("Feuil1"), {}};
     const Vue vue = demandesChoisies(rembours, choix);

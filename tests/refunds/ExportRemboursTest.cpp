@@ -114,13 +114,27 @@ TEST_F(ExportRemboursTest, InsertionNeDescendQueLesColonnesAaG)
     EXPECT_EQ(f.lignes.at(4), Ligne{QStringLiteral("SOR")});
 }
 
-TEST_F(ExportRemboursTest, ClasseurAbimeOuAbsentNEstNiEcritNiVide)
+TEST_F(ExportRemboursTest, ClasseurAbsentPartDuModeleQuiManqueRienNEstEcrit)
 {
     for (int i = 0; i < 3; ++i)
         ajoute(i, true);
+    EXPECT_EQ(ExporteVersClasseur(rembours(), chemin(kClasseurCopie), Choix::Toutes, false), 3);
+    const QList<Ligne> lignes = lignesDe(kClasseurCopie);
+    ASSERT_EQ(lignes.size(), 6);
+    EXPECT_EQ(lignes.at(2).value(0), QStringLiteral("Type"));
+    EXPECT_EQ(lignes.at(3), attendue(2, true));
+
+    ASSERT_TRUE(QFile::remove(chemin(kModeleArchives)));
     EXPECT_THROW(ExporteVersClasseur(rembours(), chemin(kClasseurArchives), Choix::Toutes, true),
                  Classeurs::ErreurClasseur);
     EXPECT_FALSE(QFile::exists(chemin(kClasseurArchives)));
+    EXPECT_EQ(rembours().recordCount(), 3);
+}
+
+TEST_F(ExportRemboursTest, ClasseurAbimeNEstNiEcritNiVide)
+{
+    for (int i = 0; i < 3; ++i)
+        ajoute(i, true);
     QByteArray abime = contenu(chemin(kModeleArchives));
     abime.truncate(abime.size() / 2);
     ecrit(chemin(kClasseurArchives), abime);

@@ -565,7 +565,10 @@ TEST_F(OngletRemboursTest, BoutonsDuTableurCopientArchiventEtOuvrent)
     const QString archives = folder.path(Remboursements::kClasseurArchives);
     const QString copie = folder.path(Remboursements::kClasseurCopie);
 
-    // Sans classeur, rien n'est écrit ni retiré.
+    // Sans classeur ni modèle, rien n'est écrit ni retiré.
+    const QString modele = folder.path(Remboursements::kModeleArchives);
+    const QByteArray octetsModele = contenu(modele);
+    ASSERT_TRUE(QFile::remove(modele));
     controle<QPushButton>("BitBtn35")->click();
     ASSERT_EQ(script.appels().size(), 1);
     EXPECT_EQ(script.appels()[0].titre, QStringLiteral("Attention!"));
@@ -573,6 +576,8 @@ TEST_F(OngletRemboursTest, BoutonsDuTableurCopientArchiventEtOuvrent)
         script.appels()[0].texte,
         QStringLiteral("Excel n'est pas présent sur votre ordinateur, vous pouvez utiliser le mode texte"));
     EXPECT_EQ(rembours().recordCount(), 5);
+    EXPECT_FALSE(QFile::exists(archives));
+    ecrit(modele, octetsModele);
 
     // « Cop. » et « Arch. » créent le classeur manquant depuis le modèle et le confient au tableur.
     controle<QPushButton>("RbButton13")->click();
