@@ -25,7 +25,8 @@ QString texteFiche()
 void AnalyseUneFiche(benchmark::State& state)
 {
     const QString texte = texteFiche();
-    const Capture::ContexteFiche contexte{QStringLiteral("Thé vert Lumio"), QStringLiteral("RIB"), 2};
+    const Capture::ContexteFiche contexte{QStringLiteral("Thé vert Lumio"), QStringLiteral("RIB"), 2,
+                                          QDate(2026, 12, 15)};
     QString lu;
     alterne(
         state,

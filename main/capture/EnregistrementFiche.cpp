@@ -3,6 +3,7 @@
 #include "common/Garde.h"
 #include "common/SettingsFile.h"
 #include "main/barcode/CodeBarreEan13.h"
+#include "main/capture/AnalyseFicheSiteB.h"
 #include "main/shell/CatalogueTables.h"
 
 #include <QLocale>
@@ -23,20 +24,63 @@ void ecritTexte(Table& t, const QString& champ, const QString& valeur)
 
 } // namespace
 
-std::optional<RemboursementConnu> ChercheRemboursement(Catalogue::CatalogueTables& tables,
-                                                       const QString& nomProduit)
+namespace {
+
+// Premier remboursement de memoire dont `champ` vaut l'une des `valeurs`, sans égard à la casse.
+std::optional<RemboursementConnu> remboursementPar(Catalogue::CatalogueTables& tables, const QString& champ,
+                                                   const QStringList& valeurs)
 {
     Table& memoire = tables.Memoire;
     if (!memoire.isOpen())
         memoire.open();
+    for (const QString& valeur : valeurs)
+        if (memoire.locate(champ, valeur, {.caseInsensitive = true}))
+            return RemboursementConnu{memoire.value(QStringLiteral("DateEnvoi")).toDate(),
+                                      memoire.text(QStringLiteral("Nom"))};
+    return std::nullopt;
+}
+
+bool porteLeNumero(Table& table, const QString& numero)
+{
+    if (!table.exists())
+        return false;
+    if (!table.isOpen())
+        table.open();
+    return table.locate(QStringLiteral("NumProduit"), numero, {.caseInsensitive = true});
+}
+
+} // namespace
+
+std::optional<RemboursementConnu> ChercheRemboursement(Catalogue::CatalogueTables& tables,
+                                                       const QString& nomProduit)
+{
     QString sansBlancs = nomProduit;
     while (!sansBlancs.isEmpty() && sansBlancs.back().isSpace())
         sansBlancs.chop(1);
-    if (!memoire.locate(kNomProduit, nomProduit, {.caseInsensitive = true}) &&
-        !memoire.locate(kNomProduit, sansBlancs, {.caseInsensitive = true}))
-        return std::nullopt;
-    return RemboursementConnu{memoire.value(QStringLiteral("DateEnvoi")).toDate(),
-                              memoire.text(QStringLiteral("Nom"))};
+    return remboursementPar(tables, kNomProduit, {nomProduit, sansBlancs});
+}
+
+std::optional<RemboursementConnu> ChercheRemboursementNumero(Catalogue::CatalogueTables& tables,
+                                                             const QString& numProduit)
+{
+    return remboursementPar(tables, QStringLiteral("NumProduit"), {numProduit});
+}
+
+QString NumeroSiteBLibre(Catalogue::CatalogueTables& tables, const std::function<int()>& tirage)
+{
+    if (!tables.TableProduits.isOpen())
+        tables.TableProduits.open();
+    const int nombre = tables.TableProduits.recordCount();
+    QString numero;
+    // Les 900 numéros d'un même nombre de fiches ne sont jamais tous pris : la borne ne sert qu'à
+    // ne pas tourner sans fin sur des tables qui ne se lisent plus.
+    for (int essai = 0; essai < 10000; ++essai) {
+        numero = NumeroSiteB(nombre, tirage());
+        if (!porteLeNumero(tables.TableProduits, numero) && !porteLeNumero(tables.TableArchives, numero) &&
+            !porteLeNumero(tables.Memoire, numero))
+            break;
+    }
+    return numero;
 }
 
 QString QuestionRemboursement(const RemboursementConnu& remboursement)
@@ -123,7 +167,7 @@ QString EcritFicheLue(Catalogue::CatalogueTables& tables, FicheLue fiche)
         QString numero;
         // Le numéro de la fiche est celui que le moteur vient de lui donner.
         if (fiche.lectureComplete) {
-            numero = t.text(QStringLiteral("NumOrdre"));
+            numero = fiche.NumProduit.value_or(t.text(QStringLiteral("NumOrdre")));
             t.edit();
             t.setValue(QStringLiteral("NumProduit"), numero);
             t.post();

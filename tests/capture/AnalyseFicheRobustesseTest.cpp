@@ -16,7 +16,7 @@ namespace {
 
 using namespace Capture;
 
-const ContexteFiche kContexte{QStringLiteral("Produit essai"), QStringLiteral("RIP"), 3};
+const ContexteFiche kContexte{QStringLiteral("Produit essai"), QStringLiteral("RIP"), 3, QDate(2026, 12, 15)};
 
 QList<QStringList> fichesDEssai()
 {
