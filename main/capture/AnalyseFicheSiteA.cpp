@@ -135,6 +135,15 @@ void CaptureAdresse2Brivola(QStringList& capture, FicheLue& f)
     oteTete(capture);
 }
 
+QString NomFicheBrivola(QStringList& capture, const QString& nomSaisi)
+{
+    const QString nom = nomSaisi.isEmpty() ? capture.value(1) : nomSaisi;
+    if (!nom.contains(QLatin1String("Tessaro du Jour")))
+        return nom;
+    oteTete(capture);
+    return capture.value(0);
+}
+
 FicheSiteA EcrireTableProduitsBrivola(QStringList capture, const ContexteFiche& contexte, ModeSiteA mode,
                                       int nombreFiches)
 {

@@ -32,6 +32,10 @@ QString Cherchepreuve(const QString& ligne);
 void CaptureAdresse1Brivola(QStringList& capture, FicheLue& fiche);
 void CaptureAdresse2Brivola(QStringList& capture, FicheLue& fiche);
 
+// Nom sous lequel une fiche de même nom est cherchée : le nom saisi, ou L1 sans lui ; après
+// « Tessaro du Jour », la première ligne est ôtée et la suivante donne le nom.
+QString NomFicheBrivola(QStringList& capture, const QString& nomSaisi);
+
 struct FicheSiteA
 {
     FicheLue fiche;

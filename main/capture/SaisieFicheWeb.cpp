@@ -433,13 +433,8 @@ void SaisieFicheWeb::TesteSiFiche3()
 void SaisieFicheWeb::EnregistreFicheBrivola()
 {
     QStringList lignes = capture();
-    QString nom = ui.Edit15->text().isEmpty() ? lignes.value(1) : ui.Edit15->text();
-    if (nom.contains(QLatin1String("Tessaro du Jour"))) {
-        if (!lignes.isEmpty())
-            lignes.removeFirst();
-        remplaceCapture(lignes);
-        nom = lignes.value(0);
-    }
+    const QString nom = Capture::NomFicheBrivola(lignes, ui.Edit15->text());
+    remplaceCapture(lignes);
     if (!remplaceFicheDeMemeNom(nom))
         return;
     EcrireTableProduitsBrivola();
