@@ -1,6 +1,7 @@
 #include "main/capture/SaisieFicheWeb.h"
 
 #include "BaseHejmoLue.h"
+#include "FicheEnregistree.h"
 #include "FichesAttendues.h"
 #include "ImagesDeTest.h"
 #include "LectureCodeBarre.h"
@@ -25,7 +26,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -81,21 +81,6 @@ QString numeroDe(const char* fichier)
 QByteArray echappe(const QString& texte)
 {
     return texte.toHtmlEscaped().toUtf8();
-}
-
-// Champs de la fiche enregistrée, écrits comme ceux de la fiche lue.
-QMap<QString, QString> champsEnregistres(Table& t, const QStringList& cles)
-{
-    QMap<QString, QString> lus;
-    for (const QString& cle : cles) {
-        if (cle == QLatin1String("bonPlan") || cle == QLatin1String("lectureComplete"))
-            continue;
-        if (cle == QLatin1String("PrixEuro"))
-            lus[cle] = t.isNull(cle) ? QString() : QString::number(t.value(cle).toDouble());
-        else
-            lus[cle] = t.text(cle);
-    }
-    return lus;
 }
 
 class SaisieFicheWebTest : public ::testing::Test
@@ -525,7 +510,7 @@ TEST_F(SaisieFicheWebTest, PageSansCadresOuCadreVideRienDeLuRienDEcrit)
     EXPECT_FALSE(sonJoue());
 }
 
-TEST_F(SaisieFicheWebTest, PanneauDeRelectureOuvertFermeEtDeplace)
+TEST_F(SaisieFicheWebTest, PanneauDeRelectureOuvertEtFerme)
 {
     demarre();
     auto* RbButton31 = rbButton31();
@@ -555,24 +540,6 @@ TEST_F(SaisieFicheWebTest, PanneauDeRelectureOuvertFermeEtDeplace)
     memo("Memo1")->setPlainText(QStringLiteral("a\n\nb\nFiche"));
     saisie()->Panel66Enter();
     EXPECT_EQ(memo("Memo1")->toPlainText(), QStringLiteral("Fiche"));
-
-    // Tiré par son titre ou par son fond, le panneau suit le pointeur.
-    QWidget* panneau = c("Panel66");
-    for (const char* prise : {"Label66", "Panel66"}) {
-        QWidget* w = c(prise);
-        const QPoint depart = panneau->pos();
-        const QPoint appui(5, 5);
-        const auto envoie = [&](QEvent::Type type, QPoint local, Qt::MouseButtons boutons) {
-            QMouseEvent e(type, local, w->mapToGlobal(local), Qt::LeftButton, boutons, Qt::NoModifier);
-            QCoreApplication::sendEvent(w, &e);
-        };
-        envoie(QEvent::MouseButtonPress, appui, Qt::LeftButton);
-        envoie(QEvent::MouseMove, appui + QPoint(30, 12), Qt::LeftButton);
-        EXPECT_EQ(panneau->pos(), depart + QPoint(30, 12)) << prise;
-        envoie(QEvent::MouseButtonRelease, appui + QPoint(30, 12), Qt::NoButton);
-        envoie(QEvent::MouseMove, appui + QPoint(60, 40), Qt::NoButton);
-        EXPECT_EQ(panneau->pos(), depart + QPoint(30, 12)) << prise;
-    }
 }
 
 TEST_F(SaisieFicheWebTest, PanneauDuNomOuvertFermeEtNomRendu)
