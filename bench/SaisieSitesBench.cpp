@@ -150,7 +150,8 @@ void insereBrut(Installation& inst, const QString& nom)
 
 void mesure(benchmark::State& state, bool siteA, const char* prefixe)
 {
-    Installation& inst = installationParTaille<Installation>(int(state.range(0)));
+    // Une fenêtre par mesure, défaite avant l'application : le moteur veut ses pages fermées avant lui.
+    Installation inst(int(state.range(0)));
     if (!inst.ouvre(siteA ? inst.serveurA : inst.serveurB,
                     siteA ? QStringLiteral("/sitea/offres.html") : QStringLiteral("/siteb/offres.html"))) {
         state.SkipWithError("page non chargée");

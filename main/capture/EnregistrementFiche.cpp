@@ -7,12 +7,14 @@
 #include "main/shell/CatalogueTables.h"
 
 #include <QLocale>
+#include <QSet>
 
 namespace Capture {
 
 namespace {
 
 const QString kNomProduit = QStringLiteral("NomProduit");
+const QString kNumProduit = QStringLiteral("NumProduit");
 const QString kZeros = QStringLiteral("0000000000000");
 
 void ecritTexte(Table& t, const QString& champ, const QString& valeur)
@@ -40,15 +42,6 @@ std::optional<RemboursementConnu> remboursementPar(Catalogue::CatalogueTables& t
     return std::nullopt;
 }
 
-bool porteLeNumero(Table& table, const QString& numero)
-{
-    if (!table.exists())
-        return false;
-    if (!table.isOpen())
-        table.open();
-    return table.locate(QStringLiteral("NumProduit"), numero, {.caseInsensitive = true});
-}
-
 } // namespace
 
 std::optional<RemboursementConnu> ChercheRemboursement(Catalogue::CatalogueTables& tables,
@@ -63,21 +56,31 @@ std::optional<RemboursementConnu> ChercheRemboursement(Catalogue::CatalogueTable
 std::optional<RemboursementConnu> ChercheRemboursementNumero(Catalogue::CatalogueTables& tables,
                                                              const QString& numProduit)
 {
-    return remboursementPar(tables, QStringLiteral("NumProduit"), {numProduit});
+    return remboursementPar(tables, kNumProduit, {numProduit});
 }
 
 QString NumeroSiteBLibre(Catalogue::CatalogueTables& tables, const std::function<int()>& tirage)
 {
-    if (!tables.TableProduits.isOpen())
-        tables.TableProduits.open();
-    const int nombre = tables.TableProduits.recordCount();
+    Table& produits = tables.TableProduits;
+    if (!produits.isOpen())
+        produits.open();
+    const int nombre = produits.recordCount();
+    // Le numéro est rangé coupé à la taille du champ : c'est sous cette forme qu'il se compare.
+    qsizetype taille = 8;
+    for (const FieldDef& champ : produits.fields())
+        if (champ.name == kNumProduit && champ.size > 0)
+            taille = champ.size;
+    QSet<QString> pris;
+    for (Table* table : {&produits, &tables.TableArchives, &tables.Memoire})
+        if (table->exists())
+            for (const QVariant& v : table->values(kNumProduit, QStringLiteral("NumProduit = 'PV*'"), true))
+                pris.insert(v.toString().toUpper());
     QString numero;
-    // Les 900 numéros d'un même nombre de fiches ne sont jamais tous pris : la borne ne sert qu'à
-    // ne pas tourner sans fin sur des tables qui ne se lisent plus.
+    // Coupé à 8 caractères, le numéro perd une partie du tirage au-delà de 1 000 fiches, et tout
+    // le tirage au-delà de 100 000 : la borne arrête les tirages quand tous les numéros sont pris.
     for (int essai = 0; essai < 10000; ++essai) {
         numero = NumeroSiteB(nombre, tirage());
-        if (!porteLeNumero(tables.TableProduits, numero) && !porteLeNumero(tables.TableArchives, numero) &&
-            !porteLeNumero(tables.Memoire, numero))
+        if (!pris.contains(numero.left(taille).toUpper()))
             break;
     }
     return numero;

@@ -35,8 +35,8 @@ std::optional<RemboursementConnu> ChercheRemboursementNumero(Catalogue::Catalogu
 QString QuestionRemboursement(const RemboursementConnu& remboursement);
 
 // Numéro « PV » d'une fiche du site B, tiré de nouveau (`tirage` rend de 99 à 998) tant qu'une
-// fiche, une fiche archivée ou un remboursement de memoire le porte déjà : il nomme le visuel et
-// retrouve les remboursements.
+// fiche, une fiche archivée ou un remboursement de memoire le porte déjà, tel qu'il y est rangé
+// (coupé à la taille du champ) : il nomme le visuel et retrouve les remboursements.
 QString NumeroSiteBLibre(Catalogue::CatalogueTables& tables, const std::function<int()>& tirage);
 
 // Nombre de demandes de la fiche : NbComptes du compte courant ; rien quand il ne se lit pas.

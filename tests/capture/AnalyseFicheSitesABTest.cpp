@@ -183,6 +183,23 @@ TEST(NumeroSiteB, TireDeNouveauTantQuIlEstPris)
     int tires = 0;
     EXPECT_EQ(NumeroSiteBLibre(*tables, [&] { return tirages.at(tires++); }), QStringLiteral("PV1400"));
     EXPECT_EQ(tires, 4);
+
+    // À 1 000 fiches, le numéro rangé est coupé à 8 caractères : c'est coupé qu'il est comparé.
+    {
+        Table& produits = tables->TableProduits;
+        Table::Transaction transaction(produits);
+        for (int i = 1; i < 1000; ++i) {
+            produits.append();
+            produits.setValue(QStringLiteral("NomProduit"), QStringLiteral("Fiche %1").arg(i));
+            produits.post();
+        }
+        transaction.commit();
+    }
+    ajouteEnregistrement(tables->TableArchives, {{QStringLiteral("NomProduit"), QStringLiteral("Coupée")},
+                                                 {numProduit, QStringLiteral("PV1000500")}});
+    tirages = {505, 611};
+    tires = 0;
+    EXPECT_EQ(NumeroSiteBLibre(*tables, [&] { return tirages.at(tires++); }), QStringLiteral("PV1000611"));
     EXPECT_EQ(NumeroSiteB(200000, 998), QStringLiteral("PV200000998"));
 }
 

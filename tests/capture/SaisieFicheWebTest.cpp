@@ -5,6 +5,7 @@
 #include "FichesAttendues.h"
 #include "ImagesDeTest.h"
 #include "LectureCodeBarre.h"
+#include "SaisieEnFenetre.h"
 #include "common/Horloge.h"
 #include "connect/ProcessusHejmo.h"
 #include "main/app/TForm1.h"
@@ -157,18 +158,9 @@ protected:
     }
     bool sonJoue() const { return form->bruitage().lecteur() != nullptr; }
 
-    // Ouvre une page par la barre d'adresse et attend la fin de son chargement.
     [[nodiscard]] bool ouvre(const QString& chemin)
     {
-        bool complet = false;
-        const auto connexion = QObject::connect(
-            form->ongletWeb()->WebBrowser1(), &Navigateur::DocumentComplete, [&complet] { complet = true; });
-        edit("Edit1")->setText(site.url(chemin).toString());
-        QTest::keyClick(edit("Edit1"), Qt::Key_Return);
-        const bool fait = attendQue([&] { return complet; }, kAttente);
-        QObject::disconnect(connexion);
-        QCoreApplication::processEvents();
-        return fait;
+        return ouvreParLaBarre(*form, site.url(chemin), kAttente);
     }
 
     // Texte collé puis « Saisie fiche » et « Saisie fiche » du panneau de relecture.
@@ -181,22 +173,11 @@ protected:
         ASSERT_TRUE(c("PanelNomProduit")->isVisible());
     }
 
-    // La fiche de ce nom relue dans le fichier ; faux quand elle n'y est pas.
     bool relis(const QString& nom, const std::function<void(Table&)>& lecture)
     {
-        Table t(dossier.path(QStringLiteral("tables/produits.db")));
-        t.open();
-        if (!t.locate(kNom, nom))
-            return false;
-        lecture(t);
-        return true;
+        return relisFiche(dossier, nom, lecture);
     }
-    int nombreDeFiches(const char* table = "produits.db")
-    {
-        Table t(dossier.path(QStringLiteral("tables/") + QLatin1String(table)));
-        t.open();
-        return t.recordCount();
-    }
+    int nombreDeFiches(const char* table = "produits.db") { return ::nombreDeFiches(dossier, table); }
     void compare(const CasFiche& cas, const QString& nom, const QMap<QString, QString>& autres = {})
     {
         QMap<QString, QString> attendus = attendusPour(cas, nom, QString());

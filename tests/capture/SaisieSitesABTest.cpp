@@ -3,6 +3,7 @@
 #include "FicheEnregistree.h"
 #include "ImagesDeTest.h"
 #include "OffresSitesAB.h"
+#include "SaisieEnFenetre.h"
 #include "common/Horloge.h"
 #include "main/app/TForm1.h"
 #include "main/capture/BruitageAppareil.h"
@@ -125,18 +126,9 @@ protected:
     }
     bool sonJoue() const { return form->bruitage().lecteur() != nullptr; }
 
-    // Ouvre une page par la barre d'adresse et attend la fin de son chargement.
     [[nodiscard]] bool ouvre(const ServeurHttpTest& serveur, const QString& chemin)
     {
-        bool complet = false;
-        const auto connexion = QObject::connect(
-            form->ongletWeb()->WebBrowser1(), &Navigateur::DocumentComplete, [&complet] { complet = true; });
-        edit("Edit1")->setText(serveur.url(chemin).toString());
-        QTest::keyClick(edit("Edit1"), Qt::Key_Return);
-        const bool fait = attendQue([&] { return complet; }, kAttente);
-        QObject::disconnect(connexion);
-        QCoreApplication::processEvents();
-        return fait;
+        return ouvreParLaBarre(*form, serveur.url(chemin), kAttente);
     }
 
     // L'offre `rang` de la page sélectionnée, du début à la fin de son bloc.
@@ -152,20 +144,10 @@ protected:
         return attendQue([&] { return fait; }, kAttente);
     }
 
-    int nombreDeFiches(const char* table = "produits.db")
-    {
-        Table t(dossier.path(QStringLiteral("tables/") + QLatin1String(table)));
-        t.open();
-        return t.recordCount();
-    }
+    int nombreDeFiches(const char* table = "produits.db") { return ::nombreDeFiches(dossier, table); }
     bool relis(const QString& nom, const std::function<void(Table&)>& lecture)
     {
-        Table t(dossier.path(QStringLiteral("tables/produits.db")));
-        t.open();
-        if (!t.locate(kNom, nom))
-            return false;
-        lecture(t);
-        return true;
+        return relisFiche(dossier, nom, lecture);
     }
     void compare(const OffreSite& offre, const QString& numero)
     {
