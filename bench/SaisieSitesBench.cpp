@@ -3,8 +3,8 @@
 // remboursements et de la fiche de même nom, lecture de l'offre, fiche écrite avec son code-barre,
 // et pour le site A sa photo téléchargée d'un serveur local et rangée comme visuel ; pour le site
 // B, son numéro PV vérifié libre dans les fiches, les archives et les remboursements. Plancher :
-// ce que la saisie ne peut éviter, une copie de la sélection par le moteur et la même fiche insérée
-// par SQLite nu.
+// ce que la saisie ne peut éviter, une copie de la sélection par le moteur, pour le site A la photo
+// demandée au même serveur par Qt nu, et la même fiche insérée par SQLite nu.
 #include "bench/Durees.h"
 #include "bench/FenetreEnService.h"
 #include "main/capture/ChargeurModule.h"
@@ -15,9 +15,12 @@
 #include "support/ServeurHttpTest.h"
 
 #include <QBuffer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -119,18 +122,33 @@ public:
     }
 
 private:
+    // Le serveur maison est une adresse fermée de la boucle locale : rien ne sort de la machine.
     void ecritReglages(const QString& dossier) const
     {
         QFile ini(dossier + QStringLiteral("/params/Kalvo.ini"));
         if (!ini.open(QIODevice::WriteOnly))
             throw std::runtime_error("Kalvo.ini");
         ini.write(QStringLiteral("[siteA]\naddress=%1/sitea\nword=%2/sitea\nhost=%2\n"
-                                 "[siteB]\naddress=%3/siteb\nword=%4/siteb\nhost=%4\n")
+                                 "[siteB]\naddress=%3/siteb\nword=%4/siteb\nhost=%4\n"
+                                 "[home]\naddress=http://127.0.0.1:9/maison/\n")
                       .arg(serveurA.racine(), serveurA.url(QStringLiteral("/")).authority(),
                            serveurB.racine(), serveurB.url(QStringLiteral("/")).authority())
                       .toUtf8());
     }
 };
+
+// La photo demandée au serveur local par un gestionnaire de Qt nu, sans la lire comme image.
+qsizetype telechargeBrut(QNetworkAccessManager& reseau, const QUrl& adresse)
+{
+    QNetworkReply* reponse = reseau.get(QNetworkRequest(adresse));
+    QEventLoop boucle;
+    QObject::connect(reponse, &QNetworkReply::finished, &boucle, &QEventLoop::quit);
+    if (!reponse->isFinished())
+        boucle.exec();
+    const qsizetype taille = reponse->readAll().size();
+    reponse->deleteLater();
+    return taille;
+}
 
 void insereBrut(Installation& inst, const QString& nom)
 {
@@ -164,6 +182,8 @@ void mesure(benchmark::State& state, bool siteA, const char* prefixe)
     QString nom;
     int enregistrees = 0;
     int attendues = 0;
+    QNetworkAccessManager reseau;
+    const QUrl photo = inst.serveurA.url(QStringLiteral("/sitea/Photo/Photo123.jpg"));
     alterne(
         state,
         [&] {
@@ -178,6 +198,8 @@ void mesure(benchmark::State& state, bool siteA, const char* prefixe)
         },
         [&] {
             inst.navigateur()->CopieSelection();
+            if (siteA)
+                benchmark::DoNotOptimize(telechargeBrut(reseau, photo));
             insereBrut(inst, QStringLiteral("Plancher ") + nom);
         });
     // Chaque saisie a bien écrit sa fiche.
