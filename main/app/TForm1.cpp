@@ -201,6 +201,8 @@ void TForm1::lieFenetres(FenetresSecondaires& fenetres)
     m_ongletCourriers->lieGMI(fenetres.FormGMI);
     m_ongletComptes->lieFenetres(fenetres.Form3, fenetres.Form14, fenetres.Form15);
     m_ongletRembours->lieFenetre(fenetres.FormRembours);
+    m_ongletRembours->lieEditeur(fenetres.Form5);
+    m_ongletMiniFiches->lieEditeur(fenetres.Form5);
     m_pageMaintenance->lieGMI(fenetres.FormGMI);
     fenetres.Form19->lie(m_tables.Tableliens);
     m_ongletWeb->lieForm19(fenetres.Form19);

@@ -4,6 +4,7 @@
 #include "ModulesDeTest.h"
 #include "PagesDeTest.h"
 #include "connect/ProcessusHejmo.h"
+#include "connect/ReglagesMembre.h"
 #include "main/app/TForm1.h"
 #include "main/capture/Navigateur.h"
 #include "main/capture/OuvertureSysteme.h"
@@ -23,7 +24,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
@@ -46,14 +46,6 @@ QString hote(const ServeurHttpTest& serveur)
 bool attendQue(const std::function<bool()>& condition, int ms = kAttente)
 {
     return ::attendQue(condition, ms);
-}
-
-// Un port de discussion libre pour chaque essai : ceux qui tournent ensemble n'écoutent pas le même.
-quint16 portLibre()
-{
-    QTcpServer essai;
-    essai.listen(QHostAddress::LocalHost, 0);
-    return essai.serverPort();
 }
 
 class OngletWebTest : public ::testing::Test
