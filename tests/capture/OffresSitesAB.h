@@ -53,7 +53,7 @@ inline std::vector<OffreSite> offresSiteA()
     QStringList description;
     for (int i = 1; i <= 14; ++i)
         description << QStringLiteral("Ligne de description %1").arg(i);
-    return {
+    std::vector<OffreSite> offres = {
         {"A-sor-deux-codes-tiret-tot",
          {QStringLiteral("Satisfait ou remboursé"), QStringLiteral("Crème Hydra Plus 50 ml"),
           QStringLiteral("Une crème légère pour le visage."), QStringLiteral("code-barre 3245678901236"),
@@ -67,16 +67,10 @@ inline std::vector<OffreSite> offresSiteA()
          {{"NomProduit", QStringLiteral("Crème Hydra Plus 50 ml")},
           {"TyOffre", QStringLiteral("SOR")},
           {"Offre1", QStringLiteral("Satisfait ou remboursé")},
-          {"Cree", QStringLiteral("Fiche créé le : 15/12/2026")},
           {"Preuve", QStringLiteral("Produit non porteur de l'offre : ticket de caisse entouré")},
-          {"Piece1", QStringLiteral("- RIP")},
-          {"Piece2", QStringLiteral("- ticket de caisse")},
-          {"Piece3", QStringLiteral("- code-barre")},
           {"Piece4", QStringLiteral("- preuves")},
           {"DateLimite", QStringLiteral("30/06/2027")},
           {"Timbre", QStringLiteral("Timbre remboursé sur demande")},
-          {"Rayon", QStringLiteral("rayon")},
-          {"PrixEuro", QStringLiteral("0")},
           {"Adresse1", QStringLiteral("Crème Hydra ")},
           {"Adresse2", QStringLiteral(" Service Consommateurs ")},
           {"Adresse3", QStringLiteral(" BP 40021 ")},
@@ -103,14 +97,8 @@ inline std::vector<OffreSite> offresSiteA()
          {{"NomProduit", QStringLiteral("Attention : offre réservée aux 1000 premières demandes")},
           {"TyOffre", QStringLiteral("ODR")},
           {"Offre1", QStringLiteral("1er achat remboursé")},
-          {"Cree", QStringLiteral("Fiche créé le : 15/12/2026")},
           {"Preuve", QStringLiteral("Votre achat doit obligatoirement mentionner la marque")},
-          {"Piece1", QStringLiteral("- RIP")},
-          {"Piece2", QStringLiteral("- ticket de caisse")},
-          {"Piece3", QStringLiteral("- code-barre")},
           {"Timbre", QStringLiteral("Timbre non remboursé")},
-          {"Rayon", QStringLiteral("rayon")},
-          {"PrixEuro", QStringLiteral("0")},
           {"Adresse1", QStringLiteral("Envoyez le tout avant le 15/03/2027")},
           {"Enseigne", QStringLiteral("Intermarché")},
           {"NumProduit", QStringLiteral("10457")},
@@ -132,16 +120,10 @@ inline std::vector<OffreSite> offresSiteA()
          {{"NomProduit", QStringLiteral("Lessive Liquide 2 L")},
           {"TyOffre", QStringLiteral("PAR")},
           {"Offre1", QStringLiteral("Offre partiellement remboursée")},
-          {"Cree", QStringLiteral("Fiche créé le : 15/12/2026")},
           {"Preuve", QStringLiteral("Aucune preuve d'achat spécifique n'est réclamée.")},
-          {"Piece1", QStringLiteral("- RIP")},
-          {"Piece2", QStringLiteral("- ticket de caisse")},
-          {"Piece3", QStringLiteral("- code-barre")},
           {"Piece4", QStringLiteral("- coupons")},
           {"DateLimite", QStringLiteral("31/12/2005")},
           {"Timbre", QStringLiteral("Timbre remboursé sur demande")},
-          {"Rayon", QStringLiteral("rayon")},
-          {"PrixEuro", QStringLiteral("0")},
           {"Adresse1", kMorceau1},
           {"Adresse2", kMorceau2},
           {"Adresse3", kMorceau3},
@@ -166,14 +148,8 @@ inline std::vector<OffreSite> offresSiteA()
          // Le nom de la fiche est celui de la sélection ; la fiche de même nom est cherchée sous la
          // ligne qui suit « Tessaro du Jour ».
          {{"NomProduit", QStringLiteral("Tessaro du Jour : Thé Vert Bio 20 sachets")},
-          {"Cree", QStringLiteral("Fiche créé le : 15/12/2026")},
           {"Preuve", QStringLiteral("Aucune preuve d'achat spécifique n'est réclamée.")},
-          {"Piece1", QStringLiteral("- RIP")},
-          {"Piece2", QStringLiteral("- ticket de caisse")},
-          {"Piece3", QStringLiteral("- code-barre")},
           {"Timbre", QStringLiteral("Timbre non remboursé")},
-          {"Rayon", QStringLiteral("rayon")},
-          {"PrixEuro", QStringLiteral("0")},
           {"Adresse1", QStringLiteral("Tessaro ")},
           {"Adresse2", QStringLiteral(" 12 rue des Lilas ")},
           {"Adresse3", QStringLiteral(" 75011 Paris")},
@@ -181,6 +157,15 @@ inline std::vector<OffreSite> offresSiteA()
           {"Remarques", QStringLiteral("Un thé vert doux.\nVoir code-barre sur l'emballage\n"
                                        "Timbre non remboursé\nPhoto Tessaro 55")}}},
     };
+    // Champs que la lecture du site A écrit toujours.
+    for (OffreSite& offre : offres)
+        offre.attendus.insert(offre.attendus.end(), {{"Cree", QStringLiteral("Fiche créé le : 15/12/2026")},
+                                                     {"Piece1", QStringLiteral("- RIP")},
+                                                     {"Piece2", QStringLiteral("- ticket de caisse")},
+                                                     {"Piece3", QStringLiteral("- code-barre")},
+                                                     {"Rayon", QStringLiteral("rayon")},
+                                                     {"PrixEuro", QStringLiteral("0")}});
+    return offres;
 }
 
 inline const QString kModalites = QStringLiteral("Modalités de l'offre :   ");
@@ -196,7 +181,7 @@ inline std::vector<OffreSite> offresSiteB()
                          QStringLiteral("    Merci");
     const QString l5b4 = colonne("achat reduit", 22) + colonne("Preuve d'achat spécifique nécessaire", 38) +
                          QStringLiteral("    Offre limitée à un remboursement par foyer");
-    return {
+    std::vector<OffreSite> offres = {
         {"B-15-lignes-sor-rib-4e",
          {QStringLiteral("Gel Douche Fraîcheur 250 ml (valable jusqu'au 31/12/2026)."),
           QStringLiteral("Satisfait ou remboursé"), QStringLiteral("Code-Barres : 3245678901236"),
@@ -211,7 +196,6 @@ inline std::vector<OffreSite> offresSiteB()
           {"DateLimite", QStringLiteral("31/12/2026")},
           {"TyOffre", QStringLiteral("SOR")},
           {"Offre1", QStringLiteral("Satisfait ou remboursé")},
-          {"Cree", QStringLiteral("Fiche créé le : 15/12/2026")},
           {"Preuve", QStringLiteral("Preuve d'achat spécifique indispensable")},
           {"Remarques", QStringLiteral("Remboursement sous 6 semaines par virement bancaire"
                                        "Info + : offre cumulable avec les bons de réduction")},
@@ -226,8 +210,7 @@ inline std::vector<OffreSite> offresSiteB()
           {"Piece1", QStringLiteral("- ticket de caisse")},
           {"Piece2", QStringLiteral("- code-barres découpé")},
           {"Piece3", QStringLiteral("- RIP")},
-          {"Piece4", QStringLiteral("- bon de participation")},
-          {"Rayon", QStringLiteral("rayon")}}},
+          {"Piece4", QStringLiteral("- bon de participation")}}},
         {"B-5-lignes-specifiee-collector-point-3e",
          {QStringLiteral("Dentifrice Blancheur (date limite non specifiee)."),
           QStringLiteral("Satisfait ou rembourse - édition collector"),
@@ -238,14 +221,12 @@ inline std::vector<OffreSite> offresSiteB()
           {"DateLimite", QStringLiteral("30/12/1899")},
           {"TyOffre", QStringLiteral("COL")},
           {"Offre1", QStringLiteral("collector")},
-          {"Cree", QStringLiteral("Fiche créé le : 15/12/2026")},
           {"Timbre", QStringLiteral("Timbre non précisé")},
           {"PrixEuro", QStringLiteral("25")},
           {"PrixFranc", QStringLiteral("164,00")},
           {"Piece1", QStringLiteral("- RIP")},
           {"Piece2", QStringLiteral("- ticket de caisse")},
-          {"Piece3", QStringLiteral("- code-barres")},
-          {"Rayon", QStringLiteral("rayon")}}},
+          {"Piece3", QStringLiteral("- code-barres")}}},
         {"B-sans-parenthese-odr-remarque-courte",
          {QStringLiteral("Shampooing Doux jusqu'au 30/06/2027 !"), QStringLiteral("1er achat remboursé"),
           QStringLiteral("Code-Barres : 3 245 678 901 243"), QStringLiteral("Adresse  : SHAMPOOING DOUX"),
@@ -257,7 +238,6 @@ inline std::vector<OffreSite> offresSiteB()
           {"DateLimite", QStringLiteral("30/06/2027")},
           {"TyOffre", QStringLiteral("ODR")},
           {"Offre1", QStringLiteral("1er achat remboursé")},
-          {"Cree", QStringLiteral("Fiche créé le : 15/12/2026")},
           {"Preuve", QStringLiteral("Preuve d'achat spécifique non nécessaire")},
           {"GencodDefaut", QStringLiteral("3 245 678 901 243")},
           {"Gencod1", QStringLiteral("3 245 678 901 243")},
@@ -269,8 +249,7 @@ inline std::vector<OffreSite> offresSiteB()
           {"Piece1", QStringLiteral("- ticket de caisse")},
           {"Piece2", QStringLiteral("- code-barres")},
           {"Piece3", QStringLiteral("- bulletin")},
-          {"Piece4", QStringLiteral("- RIP")},
-          {"Rayon", QStringLiteral("rayon")}}},
+          {"Piece4", QStringLiteral("- RIP")}}},
         {"B-par-necessaire",
          {QStringLiteral("Café Grains 1 kg (offre valable jusqu'au 28/02/2027)."),
           QStringLiteral("achat reduit"), QStringLiteral("Timbre non remboursé"),
@@ -280,7 +259,6 @@ inline std::vector<OffreSite> offresSiteB()
           {"DateLimite", QStringLiteral("28/02/2027")},
           {"TyOffre", QStringLiteral("PAR")},
           {"Offre1", QStringLiteral("achat reduit")},
-          {"Cree", QStringLiteral("Fiche créé le : 15/12/2026")},
           {"Preuve", QStringLiteral("Preuve d'achat spécifique nécessaire")},
           {"Remarques", QStringLiteral("Offre limitée à un remboursement par foyer")},
           {"Timbre", QStringLiteral("Timbre non remboursé")},
@@ -288,9 +266,13 @@ inline std::vector<OffreSite> offresSiteB()
           {"PrixFranc", QStringLiteral("84,62")},
           {"Piece1", QStringLiteral("- ticket de caisse")},
           {"Piece2", QStringLiteral("- code-barres")},
-          {"Piece3", QStringLiteral("- bulletin")},
-          {"Rayon", QStringLiteral("rayon")}}},
+          {"Piece3", QStringLiteral("- bulletin")}}},
     };
+    // Champs que la lecture du site B écrit toujours.
+    for (OffreSite& offre : offres)
+        offre.attendus.insert(offre.attendus.end(), {{"Cree", QStringLiteral("Fiche créé le : 15/12/2026")},
+                                                     {"Rayon", QStringLiteral("rayon")}});
+    return offres;
 }
 
 // Sélections du site B refusées : 4 et 16 lignes, sans date, avant-dernière ligne incomplète,
