@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -255,6 +256,22 @@ TEST_F(SaisieSitesABTest, SiteADejaRembourseOuDejaPresentLUtilisateurDecide)
     EXPECT_EQ(nombreDeFiches(), 1);
     EXPECT_EQ(nombreDeFiches("produits2.db"), 1);
     EXPECT_TRUE(sonJoue());
+}
+
+// Comme sur le site des fiches, une table des remboursements absente est créée vide et l'offre
+// enregistrée du premier coup.
+TEST_F(SaisieSitesABTest, SiteASansTableDesRemboursementsElleEstCreeeEtLaFicheEnregistree)
+{
+    demarre();
+    form->tables().Memoire.close();
+    ASSERT_TRUE(QFile::remove(form->tables().Memoire.filePath()));
+    ASSERT_TRUE(ouvre(siteA, QStringLiteral("/sitea/offres.html")));
+    ASSERT_TRUE(selectionne(0));
+    bouton("BoutonFiche")->click();
+    EXPECT_TRUE(QFile::exists(dossier.path(QStringLiteral("tables/memoire.db"))));
+    EXPECT_EQ(nombreDeFiches(), 1);
+    EXPECT_TRUE(sonJoue());
+    EXPECT_EQ(script.textes(), QStringList());
 }
 
 TEST_F(SaisieSitesABTest, OffresDuSiteBSelectionneesEnregistreesEtSelectionsRefusees)
