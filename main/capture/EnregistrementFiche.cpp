@@ -5,6 +5,7 @@
 #include "main/barcode/CodeBarreEan13.h"
 #include "main/capture/AnalyseFicheSiteB.h"
 #include "main/shell/CatalogueTables.h"
+#include "main/shell/FilterExpression.h"
 
 #include <QLocale>
 #include <QSet>
@@ -70,17 +71,26 @@ QString NumeroSiteBLibre(Catalogue::CatalogueTables& tables, const std::function
     for (const FieldDef& champ : produits.fields())
         if (champ.name == kNumProduit && champ.size > 0)
             taille = champ.size;
+    // Chaque numéro tiré est cherché par l'index des numéros de chaque table : les fiches ne sont
+    // pas relues en entier à chaque saisie.
     QSet<QString> pris;
-    for (Table* table : {&produits, &tables.TableArchives, &tables.Memoire})
-        if (table->exists())
-            for (const QVariant& v : table->values(kNumProduit, QStringLiteral("NumProduit = 'PV*'"), true))
-                pris.insert(v.toString().toUpper());
+    const auto estPris = [&](const QString& range) {
+        if (pris.contains(range))
+            return true;
+        const QString condition = QStringLiteral("NumProduit = ") + FilterExpression::quote(range);
+        for (Table* table : {&produits, &tables.TableArchives, &tables.Memoire})
+            if (table->exists() && !table->values(kNumProduit, condition, true).isEmpty()) {
+                pris.insert(range);
+                return true;
+            }
+        return false;
+    };
     QString numero;
     // Coupé à 8 caractères, le numéro perd une partie du tirage au-delà de 1 000 fiches, et tout
     // le tirage au-delà de 100 000 : la borne arrête les tirages quand tous les numéros sont pris.
     for (int essai = 0; essai < 10000; ++essai) {
         numero = NumeroSiteB(nombre, tirage());
-        if (!pris.contains(numero.left(taille).toUpper()))
+        if (!estPris(numero.left(taille).toUpper()))
             break;
     }
     return numero;

@@ -63,7 +63,8 @@ TableSchema produits()
     s.indexes << primaire("NomProduit") << secondaire("IdxNomProduit", "NomProduit", true, false)
               << secondaire("idxNumOrdre", "NumOrdre", false, true)
               << secondaire("idxDateLimite", "DateLimite", true, false)
-              << secondaire("idxInteret", "Interet", false, true);
+              << secondaire("idxInteret", "Interet", false, true)
+              << secondaire("idxNumProduit", "NumProduit", true, false);
     return s;
 }
 
@@ -97,7 +98,8 @@ TableSchema tableliste()
               << secondaire("idxDateLimite", "DateLimite", true, false)
               << secondaire("idxInteret", "Interet", false, true)
               << secondaire("idxRayon", "Rayon", true, false)
-              << secondaire("idxEnseigne", "Enseigne", true, false);
+              << secondaire("idxEnseigne", "Enseigne", true, false)
+              << secondaire("idxNumProduit", "NumProduit", true, false);
     return s;
 }
 
@@ -106,6 +108,7 @@ TableSchema memoire()
     TableSchema s;
     s.fields << texte("NomProduit", 80) << champ("DateEnvoi", FieldType::Date) << texte("NumProduit", 8)
              << texte("Nom", 50) << texte("Identif", 50);
+    s.indexes << secondaire("idxNumProduit", "NumProduit", true, false);
     return s;
 }
 
