@@ -50,7 +50,12 @@ QString argumentExec(const QString& chemin)
 
 } // namespace
 
-bool lanceVigilo(const QString& dossier)
+void demarreVigilo()
+{
+    lanceProgramme(QStringLiteral("Vigilo"));
+}
+
+bool lanceVigilo(const QString& dossier, const std::function<void()>& lance)
 {
     const SettingsFile drapeau(dossier, kDrapeau);
     const std::optional<QStringList> lu = drapeau.read();
@@ -59,7 +64,7 @@ bool lanceVigilo(const QString& dossier)
         return true;
     }
     if (SettingsFile::line(*lu, 0) == u"oui") {
-        lanceProgramme(QStringLiteral("Vigilo"));
+        lance();
         return true;
     }
     drapeau.write({QStringLiteral("non")});

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace Alertes {
 
-// Lit le drapeau ; le lance quand il dit "oui", le réécrit "non" quand il dit autre chose, le crée
-// "oui" quand il ne se lit pas (sans lancer Vigilo cette fois-là). Rend l'état de la case
+// Lit le drapeau ; appelle `lance` quand il dit "oui", le réécrit "non" quand il dit autre chose,
+// le crée "oui" quand il ne se lit pas (sans lancer Vigilo cette fois-là). Rend l'état de la case
 // « Actif à l'ouverture de Kalvo ». Lève SettingsError si le drapeau ne peut être écrit.
-bool lanceVigilo(const QString& dossier);
+bool lanceVigilo(const QString& dossier, const std::function<void()>& lance);
+// Lance Vigilo, du dossier courant.
+void demarreVigilo();
 // Réécrit le drapeau existant selon la case ; un drapeau absent n'est pas créé.
 void ecritDrapeauVigilo(const QString& dossier, bool coche);
 

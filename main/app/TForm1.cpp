@@ -252,6 +252,16 @@ void TForm1::showEvent(QShowEvent* event)
         planifieVerification();
 }
 
+// Vigilo, que le démarrage a demandé, est lancé après le premier dessin : créer son processus
+// retarderait la fenêtre.
+void TForm1::planifieVigilo()
+{
+    if (!m_vigiloALancer)
+        return;
+    m_vigiloALancer = false;
+    QTimer::singleShot(0, this, [] { Alertes::demarreVigilo(); });
+}
+
 // Le navigateur vient juste après le premier dessin : la fenêtre se montre sans l'attendre.
 void TForm1::planifieNavigateur()
 {
@@ -266,6 +276,7 @@ bool TForm1::event(QEvent* event)
     const bool traite = QMainWindow::event(event);
     if (event->type() == QEvent::UpdateRequest && m_formShowFait) {
         m_fenetreDessinee = true;
+        planifieVigilo();
         planifieNavigateur();
         planifieOngletsCaches();
         planifieFenetres();
@@ -410,7 +421,8 @@ void TForm1::FormShow()
                                  .chargeSmtp = [this] { m_ongletEmail->ChargeSmtp(); },
                                  .lanceVigilo =
                                      [this] {
-                                         m_drapeauVigilo = Alertes::lanceVigilo(m_cheminKalvo);
+                                         m_drapeauVigilo = Alertes::lanceVigilo(
+                                             m_cheminKalvo, [this] { m_vigiloALancer = true; });
                                          if (m_panneauAlerte)
                                              m_panneauAlerte->montreDrapeau(*m_drapeauVigilo);
                                      }}));

@@ -92,6 +92,7 @@ private:
     void FormClose();
     static QString InitialiseCheminKalvo();
     void planifieVerification();
+    void planifieVigilo();
     void planifieNavigateur();
     void planifieFenetres();
     void creeOngletsCaches();
@@ -145,6 +146,7 @@ private:
     bool m_demarre = false;
     bool m_verificationPlanifiee = false;
     bool m_navigateurPlanifie = false;
+    bool m_vigiloALancer = false;
     bool m_fenetresPlanifiees = false;
     bool m_ongletsPlanifies = false;
     // Réglages lus au démarrage pour la page Utilitaires, qui peut n'être construite qu'après.

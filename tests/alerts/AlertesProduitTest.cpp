@@ -135,7 +135,7 @@ TEST_P(DrapeauVigilo, LanceVigiloSelonTagalerte)
     ASSERT_TRUE(poseTemoin(dossier.path(), QStringLiteral("Vigilo")));
     if (cas.avant)
         ecrit(dossier.path(QStringLiteral("tagalerte.txt")), cas.avant);
-    EXPECT_EQ(Alertes::lanceVigilo(dossier.path()), cas.coche);
+    EXPECT_EQ(Alertes::lanceVigilo(dossier.path(), Alertes::demarreVigilo), cas.coche);
     EXPECT_EQ(contenu(dossier.path(QStringLiteral("tagalerte.txt"))), cas.apres);
     EXPECT_EQ(lancementTemoin(dossier.path(), QStringLiteral("Vigilo"), cas.lance ? 5000 : 300),
               cas.lance ? dossier.path() + QStringLiteral("|0") : QString());

@@ -123,6 +123,15 @@ TEST_F(FenetresAlertes, AlerteProduitDeLaFicheCouranteEcriteAuJourDeLAlerte)
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("????????.txt")}).size(), 2);
 }
 
+// Le drapeau à "oui", Kalvo lance Vigilo de son dossier, une fois sa fenêtre dessinée.
+TEST_F(FenetresAlertes, VigiloLanceAuDemarrageQuandLeDrapeauLeDit)
+{
+    ASSERT_TRUE(poseTemoin(folder.path(), QStringLiteral("Vigilo")));
+    ecrit(folder.path(QStringLiteral("tagalerte.txt")), "oui\r\n");
+    kalvo();
+    EXPECT_EQ(lancementTemoin(folder.path(), QStringLiteral("Vigilo")), folder.path() + QStringLiteral("|0"));
+}
+
 TEST_F(FenetresAlertes, VigiloAuDemarrageDeKalvoEtDeLaSession)
 {
     ouvreOnglet("TabSheet3");
