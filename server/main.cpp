@@ -34,7 +34,10 @@ int main(int argc, char** argv)
         QStringLiteral("expiration"),
         QStringLiteral("Secondes avant qu'un membre silencieux quitte la liste."), QStringLiteral("secondes"),
         QString::number(defaut.expiration));
-    ligne.addOptions({port, donnees, version, jeton, expiration});
+    const QCommandLineOption aide(QStringLiteral("aide"),
+                                  QStringLiteral("Dossier des pages d'aide (sinon aide/ à côté du serveur)."),
+                                  QStringLiteral("dossier"));
+    ligne.addOptions({port, donnees, version, jeton, expiration, aide});
     ligne.process(app);
 
     OptionsHejmo options;
@@ -46,6 +49,8 @@ int main(int argc, char** argv)
     options.donnees = QDir(ligne.value(donnees)).absolutePath();
     options.version = ligne.value(version).trimmed();
     options.jeton = ligne.value(jeton);
+    if (ligne.isSet(aide))
+        options.aide = QDir(ligne.value(aide)).absolutePath();
     if (!okPort || numeroPort > 65535 || !okExpiration || options.expiration < 0) {
         std::fprintf(stderr, "Hejmo : port ou expiration invalide.\n");
         return 2;

@@ -7,6 +7,8 @@
 #include "main/app/DemarrageArret.h"
 #include "main/app/FenetresSecondaires.h"
 #include "main/capture/BruitageAppareil.h"
+#include "main/help/AideEnLigne.h"
+#include "main/help/PanneauCourriers.h"
 #include "main/capture/OngletWeb.h"
 #include "main/capture/PanneauVisuelWeb.h"
 #include "main/capture/TForm19.h"
@@ -94,6 +96,7 @@ TForm1::TForm1(QWidget* parent)
                                         [this](int numero) { return panneauStatut(numero); });
     connect(m_ongletWeb, &OngletWeb::siteOuvert, this,
             [this] { gardeAvecMessage([this] { m_ongletConnect->RbButton49Click(); }); });
+    m_aide = new AideEnLigne(m_cheminKalvo, this, ui->PageControl1, [this] { creeOngletsCaches(); });
 }
 
 TForm1::~TForm1() = default;
@@ -139,6 +142,8 @@ void TForm1::creeOngletsCaches()
     m_panneauTimbre->move(750, 4);
     m_pageMaintenance = new PageMaintenance(m_tables, m_sauvegarde, ui->TabSheet3);
     m_pageMaintenance->move(8, 300);
+    m_panneauCourriers = new PanneauCourriers(m_tables, m_cheminKalvo, ui->TabSheet3);
+    m_panneauCourriers->move(750, 72);
     // Les réglages que la séquence de démarrage a déjà lus.
     if (m_reglagesSauvegardeAffiches)
         m_pageMaintenance->afficheReglages();
@@ -146,7 +151,7 @@ void TForm1::creeOngletsCaches()
         m_pagesBanque->montreRibDefaut(*m_ribDefaut);
     for (QWidget* page : std::initializer_list<QWidget*>{
              m_ongletArchives, m_ongletCourriers, m_ongletComptes, m_ongletMinVisuels, m_ongletMiniFiches,
-             m_ongletRembours, m_pagesBanque, m_panneauTimbre, m_pageMaintenance})
+             m_ongletRembours, m_pagesBanque, m_panneauTimbre, m_pageMaintenance, m_panneauCourriers})
         page->show();
 }
 
@@ -198,6 +203,7 @@ void TForm1::lieFenetres(FenetresSecondaires& fenetres)
     m_ongletComptes->lieFenetres(fenetres.Form3, fenetres.Form14, fenetres.Form15);
     m_ongletRembours->lieFenetre(fenetres.FormRembours);
     m_pageMaintenance->lieGMI(fenetres.FormGMI);
+    m_panneauCourriers->lieFenetres(fenetres.Form20, fenetres.Form5);
     fenetres.Form19->lie(m_tables.Tableliens);
     m_ongletWeb->lieForm19(fenetres.Form19);
     connect(fenetres.Form19, &TForm19::siteModifie, m_ongletWeb, &OngletWeb::Majboutonsite);

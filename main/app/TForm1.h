@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class AideEnLigne;
 class BruitageAppareil;
 class QProgressDialog;
 class FenetresSecondaires;
@@ -19,6 +20,7 @@ class OngletComptes;
 class OngletMiniFiches;
 class OngletEmail;
 class OngletConnect;
+class PanneauCourriers;
 class PanneauTimbre;
 class PagesDocumentsBancaires;
 class PageMaintenance;
@@ -133,6 +135,8 @@ private:
     OngletRembours* m_ongletRembours = nullptr;
     PanneauTimbre* m_panneauTimbre = nullptr;
     PageMaintenance* m_pageMaintenance = nullptr;
+    AideEnLigne* m_aide = nullptr;
+    PanneauCourriers* m_panneauCourriers = nullptr;
     QWidget* m_ongletCourant = nullptr;
     int m_fermetureDiscrete = 0;
     bool m_formShowFait = false;
