@@ -137,7 +137,8 @@ QHttpServerResponse Hejmo::relevo(const QString& nom, const QHttpServerRequest& 
 QHttpServerResponse Hejmo::pageAide(const QString& nom) const
 {
     // Une page ou une image du dossier d'aide, par son nom seul, jamais par un chemin.
-    static const QRegularExpression nomSimple(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]{0,99}\\.(htm|png|css)$"));
+    static const QRegularExpression nomSimple(
+        QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]{0,99}\\.(htm|png|css)$"));
     const auto trouve = nomSimple.match(nom);
     const QString dossier = m_options.aide.isEmpty()
                                 ? QCoreApplication::applicationDirPath() + QStringLiteral("/aide")

@@ -110,14 +110,16 @@ QString DefautIban(const QString& iban)
     const QString pays = iban.left(2);
     const int attendue = LongueurIbanPays(pays);
     if (attendue == 0)
-        return QStringLiteral("« ") + pays + QStringLiteral(" » n'est pas le code d'un pays qui emploie l'IBAN.");
+        return QStringLiteral("« ") + pays +
+               QStringLiteral(" » n'est pas le code d'un pays qui emploie l'IBAN.");
     if (iban.size() != attendue)
         return QStringLiteral("Un IBAN de ce pays (") + pays + QStringLiteral(") compte ") +
                QString::number(attendue) + QStringLiteral(" caractères ; celui-ci en compte ") +
                QString::number(iban.size()) + QStringLiteral(".");
     if (resteModulo97(iban) != 1)
-        return QStringLiteral("Les chiffres de contrôle de l'IBAN ne correspondent pas : un caractère est mal "
-                              "recopié ou deux sont inversés.");
+        return QStringLiteral(
+            "Les chiffres de contrôle de l'IBAN ne correspondent pas : un caractère est mal "
+            "recopié ou deux sont inversés.");
     return {};
 }
 

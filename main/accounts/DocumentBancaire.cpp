@@ -1,7 +1,6 @@
 #include "main/accounts/DocumentBancaire.h"
 
 #include "main/accounts/ControleIban.h"
-
 #include "main/shell/Etat.h"
 #include "main/shell/Table.h"
 
@@ -172,8 +171,8 @@ QHash<QString, QString> DocumentBancaire::valeursCompte(const Table& comptes)
     valeurs.insert(QStringLiteral("AvertissementIban"),
                    Comptes::AvertissementIbanImprime(
                        tousLesGroupes, valeurs.value(QStringLiteral("Etablissement")),
-                       valeurs.value(QStringLiteral("Guichet")), valeurs.value(QStringLiteral("NumeroCompte")),
-                       valeurs.value(QStringLiteral("Cle"))));
+                       valeurs.value(QStringLiteral("Guichet")),
+                       valeurs.value(QStringLiteral("NumeroCompte")), valeurs.value(QStringLiteral("Cle"))));
     return valeurs;
 }
 

@@ -28,8 +28,9 @@ TForm14::TForm14(QWidget* parent)
         connect(boite, &QLineEdit::textChanged, this, reaction);
     connect(ui->Bic, &QLineEdit::textChanged, this, &TForm14::BicChange);
     // Vérifié en quittant une boîte : un IBAN à moitié tapé n'est pas encore faux.
-    for (QLineEdit* boite : TForm14::ibans() + QList<QLineEdit*>{ui->Bic, ui->EditEtablissement, ui->EditGuichet,
-                                                         ui->EditNumeroCompte, ui->EditCle})
+    for (QLineEdit* boite :
+         TForm14::ibans() + QList<QLineEdit*>{ui->Bic, ui->EditEtablissement, ui->EditGuichet,
+                                              ui->EditNumeroCompte, ui->EditCle})
         connect(boite, &QLineEdit::editingFinished, this, &TForm14::ControleIbanBic);
     // Le bouton d'abandon ferme seulement : les boîtes gardent leur texte.
     connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
@@ -106,7 +107,8 @@ bool TForm14::confirmeEcriture()
     const QString question =
         !c.iban.isEmpty()
             ? QStringLiteral("L'IBAN saisi n'est pas valide : voulez-vous enregistrer le compte quand même ?")
-            : QStringLiteral("Le BIC saisi n'est pas valide : voulez-vous enregistrer le compte quand même ?");
+            : QStringLiteral(
+                  "Le BIC saisi n'est pas valide : voulez-vous enregistrer le compte quand même ?");
     return dialogues().question(QStringLiteral("Attention !"), question);
 }
 

@@ -62,15 +62,16 @@ AideEnLigne::AideEnLigne(const QString& appFolder, QWidget* fenetre, QTabWidget*
     Memo3->setObjectName(QStringLiteral("Memo3"));
     Memo3->setReadOnly(true);
     Memo3->setGeometry(8, 8, 370, 180);
-    Memo3->setPlainText(QStringList{QStringLiteral("Fonctionnement de l'aide :"),
-                                    QStringLiteral("1) On appuye sur le bouton aide  > le pointeur de la "),
-                                    QStringLiteral("souris se transforme en point d'interrogation lorsqu'on "),
-                                    QStringLiteral("passe au dessus d'un objet qui contient une aide."),
-                                    QStringLiteral("2) On clique droit pour faire apparaître le menu d'aide "),
-                                    QStringLiteral("disponible."),
-                                    QStringLiteral("3) On clique sur un sujet d'aide choisi dans le menu."),
-                                    QString(), QStringLiteral("        L'AIDE FONCTIONNE SUR INTERNET")}
-                            .join(QLatin1Char('\n')));
+    Memo3->setPlainText(
+        QStringList{QStringLiteral("Fonctionnement de l'aide :"),
+                    QStringLiteral("1) On appuye sur le bouton aide  > le pointeur de la "),
+                    QStringLiteral("souris se transforme en point d'interrogation lorsqu'on "),
+                    QStringLiteral("passe au dessus d'un objet qui contient une aide."),
+                    QStringLiteral("2) On clique droit pour faire apparaître le menu d'aide "),
+                    QStringLiteral("disponible."),
+                    QStringLiteral("3) On clique sur un sujet d'aide choisi dans le menu."), QString(),
+                    QStringLiteral("        L'AIDE FONCTIONNE SUR INTERNET")}
+            .join(QLatin1Char('\n')));
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(386, 6, 28, 18);
     Label1->setCursor(Qt::PointingHandCursor);

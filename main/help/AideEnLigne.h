@@ -29,7 +29,8 @@ public:
     // `fenetre` : la fenêtre principale, où les contrôles sont cherchés par leur nom ; le bouton se
     // pose dans le coin des onglets `onglets`. `prepare` construit les onglets qui ne le sont pas
     // encore, pour que le mode aide les trouve.
-    AideEnLigne(const QString& appFolder, QWidget* fenetre, QTabWidget* onglets, std::function<void()> prepare);
+    AideEnLigne(const QString& appFolder, QWidget* fenetre, QTabWidget* onglets,
+                std::function<void()> prepare);
     ~AideEnLigne() override;
 
     void RbButton2Click() { DeclencheAide(); }

@@ -23,7 +23,7 @@ public:
     {
         QStringList modes; // ceux de la source ("Color", "Gray"…)
         QList<int> resolutions;
-        QString mode;      // mode en cours
+        QString mode; // mode en cours
         int resolution = 0;
     };
 

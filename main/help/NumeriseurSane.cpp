@@ -1,11 +1,10 @@
 #include "main/help/NumeriseurSane.h"
 
-#include <sane/sane.h>
-#include <sane/saneopts.h>
-
 #include <QByteArray>
 #include <algorithm>
 #include <cmath>
+#include <sane/sane.h>
+#include <sane/saneopts.h>
 
 namespace {
 
@@ -23,7 +22,10 @@ QString message(SANE_Status statut)
 class Ouverture
 {
 public:
-    explicit Ouverture(const QString& source) { m_statut = sane_open(source.toLocal8Bit().constData(), &m_h); }
+    explicit Ouverture(const QString& source)
+    {
+        m_statut = sane_open(source.toLocal8Bit().constData(), &m_h);
+    }
     ~Ouverture()
     {
         if (m_statut == SANE_STATUS_GOOD)
@@ -118,7 +120,8 @@ QImage image(const SANE_Parameters& p, const QByteArray& octets)
     const bool couleur = p.format == SANE_FRAME_RGB;
     QImage sortie(p.pixels_per_line, lignes, couleur ? QImage::Format_RGB888 : QImage::Format_Grayscale8);
     for (int y = 0; y < lignes; ++y) {
-        const auto* source = reinterpret_cast<const uchar*>(octets.constData()) + qsizetype(y) * p.bytes_per_line;
+        const auto* source =
+            reinterpret_cast<const uchar*>(octets.constData()) + qsizetype(y) * p.bytes_per_line;
         uchar* cible = sortie.scanLine(y);
         const int valeurs = p.pixels_per_line * (couleur ? 3 : 1);
         for (int i = 0; i < valeurs; ++i) {
@@ -169,8 +172,8 @@ QList<Numeriseur::Source> NumeriseurSane::sources(QString* erreur)
     }
     for (int i = 0; peripheriques && peripheriques[i]; ++i) {
         const SANE_Device* p = peripheriques[i];
-        liste.append({QString::fromLocal8Bit(p->name),
-                      QString::fromLocal8Bit(p->vendor) + QLatin1Char(' ') + QString::fromLocal8Bit(p->model)});
+        liste.append({QString::fromLocal8Bit(p->name), QString::fromLocal8Bit(p->vendor) + QLatin1Char(' ') +
+                                                           QString::fromLocal8Bit(p->model)});
     }
     return liste;
 }
@@ -245,8 +248,9 @@ QImage NumeriseurSane::numeriseA4(const QString& source, const QString& mode, in
     if (statut != SANE_STATUS_GOOD || p.bytes_per_line <= 0 ||
         (p.format != SANE_FRAME_GRAY && p.format != SANE_FRAME_RGB)) {
         sane_cancel(ouverte.handle());
-        *erreur = statut != SANE_STATUS_GOOD ? message(statut)
-                                             : QStringLiteral("Format d'image du scanner non pris en charge.");
+        *erreur = statut != SANE_STATUS_GOOD
+                      ? message(statut)
+                      : QStringLiteral("Format d'image du scanner non pris en charge.");
         return {};
     }
     const qint64 attendu = p.lines > 0 ? qint64(p.lines) * p.bytes_per_line : 0;
@@ -260,8 +264,8 @@ QImage NumeriseurSane::numeriseA4(const QString& source, const QString& mode, in
             return {};
         }
         SANE_Int lu = 0;
-        statut = sane_read(ouverte.handle(), reinterpret_cast<SANE_Byte*>(tampon.data()), SANE_Int(tampon.size()),
-                           &lu);
+        statut = sane_read(ouverte.handle(), reinterpret_cast<SANE_Byte*>(tampon.data()),
+                           SANE_Int(tampon.size()), &lu);
         if (statut == SANE_STATUS_EOF)
             break;
         if (statut != SANE_STATUS_GOOD) {

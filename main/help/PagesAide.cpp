@@ -47,7 +47,8 @@ const QList<EntreeAide>& EntreesAide()
         };
         QList<EntreeAide> liste;
         for (const auto& ligne : table)
-            liste.append({QString::fromUtf8(ligne[0]), QString::fromUtf8(ligne[1]), QString::fromUtf8(ligne[2])});
+            liste.append(
+                {QString::fromUtf8(ligne[0]), QString::fromUtf8(ligne[1]), QString::fromUtf8(ligne[2])});
         return liste;
     }();
     return entrees;

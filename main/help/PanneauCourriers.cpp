@@ -12,7 +12,8 @@
 #include <QGuiApplication>
 #include <QUrl>
 
-PanneauCourriers::PanneauCourriers(Catalogue::CatalogueTables& tables, const QString& appFolder, QWidget* parent)
+PanneauCourriers::PanneauCourriers(Catalogue::CatalogueTables& tables, const QString& appFolder,
+                                   QWidget* parent)
     : QGroupBox(parent)
     , ui(std::make_unique<Ui::PanneauCourriers>())
     , m_tables(tables)

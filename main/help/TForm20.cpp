@@ -69,9 +69,9 @@ QList<Numeriseur::Source> sourcesTrouvees(Numeriseur& n)
     const QList<Numeriseur::Source> sources = n.sources(&erreur);
     QApplication::restoreOverrideCursor();
     if (sources.isEmpty())
-        dialogues().information(kAttention, erreur.isEmpty() ? QStringLiteral("Aucun scanner n'a été trouvé.")
-                                                             : QStringLiteral("Aucun scanner n'a été trouvé : ") +
-                                                                   erreur);
+        dialogues().information(kAttention, erreur.isEmpty()
+                                                ? QStringLiteral("Aucun scanner n'a été trouvé.")
+                                                : QStringLiteral("Aucun scanner n'a été trouvé : ") + erreur);
     return sources;
 }
 
@@ -162,7 +162,8 @@ void TForm20::BitBtn2Click()
     for (int r : std::as_const(reglages.resolutions))
         resolutions->addItem(QString::number(r) + QStringLiteral(" ppp"), r);
     const int proposee = resolutions->findData(kResolutionProposee);
-    resolutions->setCurrentIndex(proposee >= 0 ? proposee : std::max(0, resolutions->findData(reglages.resolution)));
+    resolutions->setCurrentIndex(proposee >= 0 ? proposee
+                                               : std::max(0, resolutions->findData(reglages.resolution)));
     auto* formulaire = new QFormLayout(&choix);
     formulaire->addRow(QStringLiteral("Mode :"), modes);
     formulaire->addRow(QStringLiteral("Résolution :"), resolutions);
@@ -185,8 +186,8 @@ void TForm20::BitBtn2Click()
             source, mode, resolution, [travail](int fait) { travail->fait = fait; }, travail->annule,
             &travail->erreur);
     }));
-    QProgressDialog progression(QStringLiteral("Numérisation en cours..."), QStringLiteral("Annuler"), 0, 1000,
-                                this);
+    QProgressDialog progression(QStringLiteral("Numérisation en cours..."), QStringLiteral("Annuler"), 0,
+                                1000, this);
     progression.setObjectName(QStringLiteral("AvancementNumerisation"));
     progression.setWindowTitle(QStringLiteral("Numériser en A4"));
     progression.setWindowModality(Qt::WindowModal);
@@ -238,7 +239,8 @@ bool TForm20::imprimeVers(QPagedPaintDevice& sortie) const
 void TForm20::BitBtn3Click()
 {
     if (m_image.isNull()) {
-        dialogues().information(kAttention, QStringLiteral("Aucun document scanné disponible pour l'impression"));
+        dialogues().information(kAttention,
+                                QStringLiteral("Aucun document scanné disponible pour l'impression"));
     } else {
         QPrinter imprimante(QPrinter::HighResolution);
         etat().apercu(imprimante, this, windowTitle());
@@ -258,9 +260,9 @@ QByteArray TForm20::jpeg() const
 void TForm20::BitBtn4Click()
 {
     const QByteArray octets = jpeg();
-    const QString chemin = dialogues().fichierAEnregistrer(QStringLiteral("Enregistrer le courrier scanné"),
-                                                           m_dossierBase + QStringLiteral("/scans/"), m_nomScan,
-                                                           QStringLiteral("*.jpg|*.jpg"), QStringLiteral("jpg"));
+    const QString chemin = dialogues().fichierAEnregistrer(
+        QStringLiteral("Enregistrer le courrier scanné"), m_dossierBase + QStringLiteral("/scans/"),
+        m_nomScan, QStringLiteral("*.jpg|*.jpg"), QStringLiteral("jpg"));
     if (!chemin.isEmpty()) {
         // Un nom déjà pris est remplacé ; un fichier impossible à écrire ne donne pas de message.
         QFile fichier(chemin);

@@ -22,12 +22,18 @@ struct Exemple
     const char* bic;
 };
 const Exemple kExemples[] = {
-    {"DE89370400440532013000", "COBADEFFXXX"}, {"GB29NWBK60161331926819", "NWBKGB2L"},
-    {"FR1420041010050500013M02606", "PSSTFRPPMON"}, {"BE68539007547034", "GKCCBEBB"},
-    {"NL91ABNA0417164300", "ABNANL2A"},       {"CH9300762011623852957", "UBSWCHZH80A"},
-    {"ES9121000418450200051332", "CAIXESBBXXX"}, {"IT60X0542811101000000123456", "UNCRITMM"},
-    {"NO9386011117947", "DNBANOKK"},          {"AT611904300234573201", "BKAUATWW"},
-    {"PL61109010140000071219812874", "WBKPPLPP"}, {"MC5811222000010123456789030", "SOGEMCM1"},
+    {"DE89370400440532013000", "COBADEFFXXX"},
+    {"GB29NWBK60161331926819", "NWBKGB2L"},
+    {"FR1420041010050500013M02606", "PSSTFRPPMON"},
+    {"BE68539007547034", "GKCCBEBB"},
+    {"NL91ABNA0417164300", "ABNANL2A"},
+    {"CH9300762011623852957", "UBSWCHZH80A"},
+    {"ES9121000418450200051332", "CAIXESBBXXX"},
+    {"IT60X0542811101000000123456", "UNCRITMM"},
+    {"NO9386011117947", "DNBANOKK"},
+    {"AT611904300234573201", "BKAUATWW"},
+    {"PL61109010140000071219812874", "WBKPPLPP"},
+    {"MC5811222000010123456789030", "SOGEMCM1"},
 };
 
 TEST(ControleIban, ExemplesPubliesDePlusieursPaysSontValides)
@@ -61,7 +67,8 @@ TEST(ControleIban, ChaqueGenreDeFauteEstSignale)
         {"deux chiffres inversés", "DE89370400440523013000", "Les chiffres de contrôle"},
         {"deux chiffres inversés", "BE68539007547304", "Les chiffres de contrôle"},
         {"chiffres de contrôle inversés", "NL19ABNA0417164300", "Les chiffres de contrôle"},
-        {"un caractère de moins", "DE8937040044053201300", "Un IBAN de ce pays (DE) compte 22 caractères ; celui-ci en compte 21."},
+        {"un caractère de moins", "DE8937040044053201300",
+         "Un IBAN de ce pays (DE) compte 22 caractères ; celui-ci en compte 21."},
         {"un caractère de trop", "NO93860111179470", "Un IBAN de ce pays (NO) compte 15 caractères"},
         {"mauvais pays, même longueur", "IE29NWBK60161331926819", "Les chiffres de contrôle"},
         {"mauvais pays, autre longueur", "FR89370400440532013000", "Un IBAN de ce pays (FR) compte 27"},
@@ -131,12 +138,15 @@ TEST(ControleIban, IbanFrancaisCompareAuRib)
 TEST(ControleIban, LigneImprimeeSeulementPourUnIbanFaux)
 {
     EXPECT_EQ(AvertissementIbanImprime(groupes("FR1420041010050500013M02606"), QStringLiteral("20041"),
-                                       QStringLiteral("01005"), QStringLiteral("0500013M026"), QStringLiteral("06")),
+                                       QStringLiteral("01005"), QStringLiteral("0500013M026"),
+                                       QStringLiteral("06")),
               QString());
-    EXPECT_EQ(AvertissementIbanImprime(groupes("FR1420041010050500013M02607"), QStringLiteral("20041"),
-                                       QStringLiteral("01005"), QStringLiteral("0500013M026"), QStringLiteral("06")),
-              QStringLiteral("Attention : l'IBAN de ce compte n'est pas valide. Les chiffres de contrôle de "
-                             "l'IBAN ne correspondent pas : un caractère est mal recopié ou deux sont inversés."));
+    EXPECT_EQ(
+        AvertissementIbanImprime(groupes("FR1420041010050500013M02607"), QStringLiteral("20041"),
+                                 QStringLiteral("01005"), QStringLiteral("0500013M026"),
+                                 QStringLiteral("06")),
+        QStringLiteral("Attention : l'IBAN de ce compte n'est pas valide. Les chiffres de contrôle de "
+                       "l'IBAN ne correspondent pas : un caractère est mal recopié ou deux sont inversés."));
 }
 
 } // namespace

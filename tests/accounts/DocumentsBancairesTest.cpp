@@ -539,8 +539,10 @@ TEST_F(DocumentsBancairesTest, IbanFauxAvertiSurLesDocumentsInternationaux)
     ASSERT_TRUE(t.locate(QStringLiteral("Nom"), QStringLiteral("MARTIN Paul")));
     t.edit();
     const std::pair<const char*, const char*> champs[] = {
-        {"Guichet", "01005"}, {"NumeroCompte", "0500013M026"}, {"Cle", "06"}, {"Iban1", "FR14"},
-        {"Iban2", "2004"},    {"Iban3", "1010"},               {"Iban4", "0505"}, {"Iban5", "0001"},
+        {"Guichet", "01005"}, {"NumeroCompte", "0500013M026"},
+        {"Cle", "06"},        {"Iban1", "FR14"},
+        {"Iban2", "2004"},    {"Iban3", "1010"},
+        {"Iban4", "0505"},    {"Iban5", "0001"},
         {"Iban6", "3M02"},    {"Iban7", "606"},
     };
     for (const auto& [champ, valeur] : champs)

@@ -401,9 +401,11 @@ TEST_F(FenetresComptesTest, IbanOuBicFauxAvertisEtQuestionAvantValider)
         const char* avertissement;
     } cas[] = {
         {"607", "DEUTDEFF", "L'IBAN saisi n'est pas valide : voulez-vous enregistrer le compte quand même ?",
-         "Les chiffres de contrôle de l'IBAN ne correspondent pas : un caractère est mal recopié ou deux sont "
+         "Les chiffres de contrôle de l'IBAN ne correspondent pas : un caractère est mal recopié ou deux "
+         "sont "
          "inversés.\nLe BIC est d'un autre pays (DE) que l'IBAN (FR)."},
-        {"606", "PSSTFRPPMO", "Le BIC saisi n'est pas valide : voulez-vous enregistrer le compte quand même ?",
+        {"606", "PSSTFRPPMO",
+         "Le BIC saisi n'est pas valide : voulez-vous enregistrer le compte quand même ?",
          "Un BIC compte 8 ou 11 caractères ; celui-ci en compte 10."},
     };
     for (const auto& c : cas) {
@@ -422,7 +424,8 @@ TEST_F(FenetresComptesTest, IbanOuBicFauxAvertisEtQuestionAvantValider)
             tape(f, "EditAdrBank2", "34000 MONTPELLIER");
             tape(f, "Bic", c.bic);
             emit controle<QLineEdit>(f, "Bic")->editingFinished();
-            EXPECT_EQ(controle<QLabel>(f, "LabelAvertissementIban")->text(), QString::fromUtf8(c.avertissement));
+            EXPECT_EQ(controle<QLabel>(f, "LabelAvertissementIban")->text(),
+                      QString::fromUtf8(c.avertissement));
             auto* valider = controle<QPushButton>(f, "BitBtn2");
             script.repond(false);
             valider->click();
@@ -440,7 +443,8 @@ TEST_F(FenetresComptesTest, IbanOuBicFauxAvertisEtQuestionAvantValider)
         }
         script.oublieAppels();
         EXPECT_EQ(tables->TableComptes.recordCount(), avant + 1);
-        EXPECT_TRUE(tables->TableComptes.locate(QStringLiteral("Nom"), QString(QString::fromUtf8(c.bic) + QStringLiteral(" jean"))));
+        EXPECT_TRUE(tables->TableComptes.locate(QStringLiteral("Nom"),
+                                                QString(QString::fromUtf8(c.bic) + QStringLiteral(" jean"))));
         EXPECT_EQ(tables->TableComptes.text(QStringLiteral("Bic")), QString::fromUtf8(c.bic));
     }
 }

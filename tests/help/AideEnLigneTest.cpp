@@ -97,7 +97,8 @@ TEST_F(AideEnLigneTest, ClicDroitSurComptesEnModeAideOuvreComptesHtmEtRendLePoin
     menu->actions().first()->trigger();
     menu->hide();
     ASSERT_EQ(ouvertes.size(), 1);
-    EXPECT_EQ(ouvertes.first(), QUrl::fromLocalFile(folder.path(QStringLiteral("aide/comptes.htm"))).toString());
+    EXPECT_EQ(ouvertes.first(),
+              QUrl::fromLocalFile(folder.path(QStringLiteral("aide/comptes.htm"))).toString());
     EXPECT_TRUE(QFile::exists(folder.path(QStringLiteral("aide/comptes.htm"))));
     // Hors du mode aide, l'onglet n'a plus de menu d'aide.
     clicDroit(comptes, QPoint(900, 600));
@@ -140,12 +141,16 @@ TEST_F(AideEnLigneTest, MenusDAideEtLeursEntrees)
         {"PopupMenu14", "mini-visuels"},
         {"PopupMenu15", "remboursements"},
         {"PopupMenu16", "comptes"},
-        {"PopupMenu17", "alerte produit|Impression des RIB|courriers|phrases courrier|photocopies courrier|maintenance tables|paramètres enveloppe|RIB par défaut|suivi du courrier|timbre par défaut|maintenance tableau archives|RAZ table comptes|maintenance tables GMI"},
+        {"PopupMenu17",
+         "alerte produit|Impression des RIB|courriers|phrases courrier|photocopies courrier|maintenance "
+         "tables|paramètres enveloppe|RIB par défaut|suivi du courrier|timbre par défaut|maintenance tableau "
+         "archives|RAZ table comptes|maintenance tables GMI"},
         {"PopupMenu18", "exemple de remplacement d'un visuel"},
         {"PopupMenu10", "Fonctionnement de l'aide"},
     };
     for (const auto& [nom, attendues] : menus)
-        EXPECT_EQ(entrees(controle<QMenu>(&f, nom)), QString::fromUtf8(attendues).split(QLatin1Char('|'))) << nom;
+        EXPECT_EQ(entrees(controle<QMenu>(&f, nom)), QString::fromUtf8(attendues).split(QLatin1Char('|')))
+            << nom;
 }
 
 TEST_F(AideEnLigneTest, ChaqueControleDuModeAideAUnPointDInterrogation)

@@ -31,14 +31,15 @@ struct ConfigurationSane
     ConfigurationSane()
     {
         ecrit(dossier.filePath(QStringLiteral("dll.conf")), "test\n");
-        ecrit(dossier.filePath(QStringLiteral("test.conf")),
-              "number_of_devices 2\nmode Color\ndepth 8\nhand-scanner false\nthree-pass false\n"
-              "three-pass-order RGB\nresolution_min 1.0\nresolution_max 1200.0\nresolution_quant 1.0\n"
-              "resolution 50.0\ntest-picture \"Color pattern\"\ninvert-endianess false\nread-limit true\n"
-              "read-limit-size 4096\nread-delay false\nread-delay-duration 1000\nread-status-code \"Default\"\n"
-              "fuzzy-parameters false\nppl-loss 0\nnon-blocking false\nselect-fd false\n"
-              "enable-test-options true\ngeometry_min 0.0\ngeometry_max 300.0\ngeometry_quant 1.0\n"
-              "tl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n");
+        ecrit(
+            dossier.filePath(QStringLiteral("test.conf")),
+            "number_of_devices 2\nmode Color\ndepth 8\nhand-scanner false\nthree-pass false\n"
+            "three-pass-order RGB\nresolution_min 1.0\nresolution_max 1200.0\nresolution_quant 1.0\n"
+            "resolution 50.0\ntest-picture \"Color pattern\"\ninvert-endianess false\nread-limit true\n"
+            "read-limit-size 4096\nread-delay false\nread-delay-duration 1000\nread-status-code \"Default\"\n"
+            "fuzzy-parameters false\nppl-loss 0\nnon-blocking false\nselect-fd false\n"
+            "enable-test-options true\ngeometry_min 0.0\ngeometry_max 300.0\ngeometry_quant 1.0\n"
+            "tl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n");
         qputenv("SANE_CONFIG_DIR", dossier.path().toLocal8Bit());
     }
     QTemporaryDir dossier;
@@ -79,7 +80,8 @@ protected:
                              if (pendant) {
                                  auto* sonde = new QTimer(&form);
                                  QObject::connect(sonde, &QTimer::timeout, [sonde, pendant] {
-                                     auto* avancement = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+                                     auto* avancement =
+                                         qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
                                      // Vu avant la moitié : la lecture est loin d'être finie.
                                      if (avancement && avancement->value() > 0 && avancement->value() < 500) {
                                          sonde->stop();
@@ -160,7 +162,8 @@ TEST_F(NumerisationTest, SourceChoisiePagesA4EnregistreeEnJpegEtImprimeeEnPdf)
     QProcess images;
     images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     ASSERT_TRUE(images.waitForFinished());
-    const QStringList lignes = QString::fromUtf8(images.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lignes =
+        QString::fromUtf8(images.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lignes.size(), 3) << lignes.join(QLatin1Char('\n')).toStdString();
     const QStringList colonnes = lignes.at(2).simplified().split(QLatin1Char(' '));
     EXPECT_EQ(colonnes.at(3).toInt(), image.width());
@@ -190,7 +193,8 @@ TEST_F(NumerisationTest, NumerisationArreteeLaisseLImageVide)
 TEST_F(NumerisationTest, ImprimerSansImageLeDitPuisFerme)
 {
     form.BitBtn3Click();
-    EXPECT_EQ(script.textes(), QStringList{QStringLiteral("Aucun document scanné disponible pour l'impression")});
+    EXPECT_EQ(script.textes(),
+              QStringList{QStringLiteral("Aucun document scanné disponible pour l'impression")});
     EXPECT_EQ(script.appels().first().titre, QStringLiteral("Attention !"));
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }

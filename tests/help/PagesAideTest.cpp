@@ -1,5 +1,6 @@
-#include "../connect/ProcessusHejmo.h"
 #include "main/help/PagesAide.h"
+
+#include "../connect/ProcessusHejmo.h"
 #include "support/TestAppFolder.h"
 #include "support/TestFichiers.h"
 
@@ -57,11 +58,13 @@ TEST(PagesAide, ChaquePageEstInstalleeAvecSesAncresEtServieParHejmo)
         if (ancre.isEmpty())
             continue;
         SCOPED_TRACE(entree.page.toStdString());
-        const QByteArray page = lu(folder.path(QStringLiteral("aide/") + entree.page.section(QLatin1Char('#'), 0, 0)));
+        const QByteArray page =
+            lu(folder.path(QStringLiteral("aide/") + entree.page.section(QLatin1Char('#'), 0, 0)));
         EXPECT_TRUE(page.contains(QByteArray("id=\"" + ancre.toUtf8() + "\"")));
     }
     // Le dossier d'aide ne laisse rien lire d'autre.
-    EXPECT_EQ(telecharge(hejmo.racine() + QStringLiteral("/images%20kalvo/..%2Fparams%2FKalvo.ini")).statut, 404);
+    EXPECT_EQ(telecharge(hejmo.racine() + QStringLiteral("/images%20kalvo/..%2Fparams%2FKalvo.ini")).statut,
+              404);
     EXPECT_EQ(telecharge(hejmo.racine() + QStringLiteral("/images%20kalvo/absente.htm")).statut, 404);
 }
 
