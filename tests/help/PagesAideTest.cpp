@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,14 @@ TEST(PagesAide, ChaquePageEstInstalleeAvecSesAncresEtServieParHejmo)
         const Reponse servie = telecharge(hejmo.racine() + Aide::DossierAideServeur() + fichier);
         EXPECT_EQ(servie.statut, 200);
         EXPECT_EQ(servie.corps, page);
+        // Images, feuille de style et liens de la page sont là, et servis eux aussi.
+        static const QRegularExpression lien(QStringLiteral("(?:src|href)=\"([^\"#]+)"));
+        for (auto it = lien.globalMatch(QString::fromUtf8(page)); it.hasNext();) {
+            const QString cible = it.next().captured(1);
+            SCOPED_TRACE(cible.toStdString());
+            EXPECT_TRUE(QFile::exists(folder.path(QStringLiteral("aide/") + cible)));
+            EXPECT_EQ(telecharge(hejmo.racine() + Aide::DossierAideServeur() + cible).statut, 200);
+        }
     }
     for (const Aide::EntreeAide& entree : Aide::EntreesAide()) {
         const QString ancre = entree.page.section(QLatin1Char('#'), 1);
