@@ -157,10 +157,27 @@ TEST_F(AideEnLigneTest, ChaqueControleDuModeAideAUnPointDInterrogation)
 {
     TForm1 f;
     demarre(f);
+    // Le navigateur est créé après le premier dessin.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.findChild<QWidget*>(QStringLiteral("WebBrowser1")); }, 20000));
     controle<QPushButton>(&f, "RbButton2")->click();
     for (const char* nom : {"Edit1", "CheckBox3", "Image4", "BoutonFiche", "TabSheet6", "Panel4", "TabSheet2",
                             "TabSheet5", "TabSheet8", "TabSheet7", "TabSheet4", "TabSheet3", "BitBtn12"})
         EXPECT_EQ(controle<QWidget>(&f, nom)->cursor().shape(), Qt::WhatsThisCursor) << nom;
+    // Le navigateur garde ses clics droits : en mode aide, un panneau transparent le couvre et
+    // porte l'aide de la saisie.
+    auto* navigateur = controle<QWidget>(&f, "WebBrowser1");
+    auto* panneau = controle<QWidget>(&f, "TranPanel2");
+    EXPECT_TRUE(panneau->isVisible());
+    EXPECT_EQ(panneau->geometry(), navigateur->geometry());
+    EXPECT_EQ(panneau->cursor().shape(), Qt::WhatsThisCursor);
+    clicDroit(panneau->parentWidget(), panneau->geometry().center());
+    auto* saisie = controle<QMenu>(&f, "PopupMenu8");
+    EXPECT_TRUE(saisie->isVisible());
+    saisie->hide();
+    EXPECT_FALSE(panneau->isVisible());
+    EXPECT_FALSE(panneau->isEnabled());
+
+    controle<QPushButton>(&f, "RbButton2")->click();
     // Un clic droit sur « Copie visuel » donne son menu, pas celui de l'onglet Produits.
     montreOnglet(f, "TabSheet2");
     auto* copie = controle<QWidget>(&f, "BitBtn12");
