@@ -2,15 +2,14 @@
 
 #include "main/capture/ChargeurModule.h"
 
-#include <memory>
-
 Numeriseur* Numeriseur::charge()
 {
-    // Gardé jusqu'à la fin du programme, qui libère alors SANE.
-    static const std::unique_ptr<Numeriseur> numeriseur = [] {
+    // Jamais détruit : libérer SANE à la sortie du programme lui fait décharger ses moteurs pendant
+    // que le programme se termine, ce qui peut le bloquer. Le système reprend tout à la sortie.
+    static Numeriseur* const numeriseur = [] {
         const auto fabrique = reinterpret_cast<decltype(&kalvo_cree_numeriseur)>(
             Capture::fabriqueDuModule(QStringLiteral(KALVO_MODULE_NUMERISEUR), "kalvo_cree_numeriseur"));
-        return std::unique_ptr<Numeriseur>(fabrique ? fabrique() : nullptr);
+        return fabrique ? fabrique() : nullptr;
     }();
-    return numeriseur.get();
+    return numeriseur;
 }

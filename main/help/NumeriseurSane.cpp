@@ -1,6 +1,7 @@
 #include "main/help/NumeriseurSane.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
 #include <sane/sane.h>
@@ -10,6 +11,8 @@ namespace {
 
 constexpr double kLargeurA4 = 210;
 constexpr double kHauteurA4 = 297;
+// Temps laissé à la lecture en cours pour finir quand on arrête la numérisation (ms).
+constexpr qint64 kDelaiFinDeLecture = 3000;
 // Résolutions proposées quand la source n'en donne qu'une plage.
 constexpr int kResolutionsUsuelles[] = {75, 100, 150, 200, 300, 400, 600, 1200};
 
@@ -136,13 +139,22 @@ QImage image(const SANE_Parameters& p, const QByteArray& octets)
     return sortie;
 }
 
-} // namespace
-
-NumeriseurSane::~NumeriseurSane()
+// Arrêt demandé : la lecture en cours est d'abord menée à sa fin, au plus quelques secondes, avant
+// sane_cancel. Un moteur qui lit par un fil à lui l'interrompt net sur sane_cancel ; interrompu au
+// mauvais moment, ce fil peut garder un verrou de la bibliothèque C et bloquer la sortie du programme.
+void arrete(SANE_Handle h, QByteArray& tampon)
 {
-    if (m_initialise)
-        sane_exit();
+    QElapsedTimer duree;
+    duree.start();
+    SANE_Int lu = 0;
+    while (duree.elapsed() < kDelaiFinDeLecture &&
+           sane_read(h, reinterpret_cast<SANE_Byte*>(tampon.data()), SANE_Int(tampon.size()), &lu) ==
+               SANE_STATUS_GOOD) {
+    }
+    sane_cancel(h);
 }
+
+} // namespace
 
 bool NumeriseurSane::initialise(QString* erreur)
 {
@@ -260,7 +272,7 @@ QImage NumeriseurSane::numeriseA4(const QString& source, const QString& mode, in
     QByteArray tampon(64 * 1024, '\0');
     for (;;) {
         if (annule) {
-            sane_cancel(ouverte.handle());
+            arrete(ouverte.handle(), tampon);
             return {};
         }
         SANE_Int lu = 0;

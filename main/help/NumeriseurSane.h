@@ -10,7 +10,6 @@ class NumeriseurSane final : public Numeriseur
 {
 public:
     NumeriseurSane() = default;
-    ~NumeriseurSane() override;
 
     QList<Source> sources(QString* erreur) override;
     bool reglages(const QString& source, Reglages* reglages, QString* erreur) override;
