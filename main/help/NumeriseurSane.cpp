@@ -1,7 +1,6 @@
 #include "main/help/NumeriseurSane.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
 #include <sane/sane.h>
@@ -11,8 +10,6 @@ namespace {
 
 constexpr double kLargeurA4 = 210;
 constexpr double kHauteurA4 = 297;
-// Temps laissé à la lecture en cours pour finir quand on arrête la numérisation (ms).
-constexpr qint64 kDelaiFinDeLecture = 3000;
 // Résolutions proposées quand la source n'en donne qu'une plage.
 constexpr int kResolutionsUsuelles[] = {75, 100, 150, 200, 300, 400, 600, 1200};
 
@@ -139,17 +136,14 @@ QImage image(const SANE_Parameters& p, const QByteArray& octets)
     return sortie;
 }
 
-// Arrêt demandé : la lecture en cours est d'abord menée à sa fin, au plus quelques secondes, avant
-// sane_cancel. Un moteur qui lit par un fil à lui l'interrompt net sur sane_cancel ; interrompu au
-// mauvais moment, ce fil peut garder un verrou de la bibliothèque C et bloquer la sortie du programme.
+// Arrêt demandé : la page en cours est lue jusqu'au bout, sans être gardée, avant sane_cancel. Un
+// moteur qui lit par un fil à lui interrompt ce fil sur un sane_cancel en pleine page ; interrompu
+// ainsi, le fil peut emporter un verrou de la bibliothèque C, et la sortie du programme se bloque.
 void arrete(SANE_Handle h, QByteArray& tampon)
 {
-    QElapsedTimer duree;
-    duree.start();
     SANE_Int lu = 0;
-    while (duree.elapsed() < kDelaiFinDeLecture &&
-           sane_read(h, reinterpret_cast<SANE_Byte*>(tampon.data()), SANE_Int(tampon.size()), &lu) ==
-               SANE_STATUS_GOOD) {
+    while (sane_read(h, reinterpret_cast<SANE_Byte*>(tampon.data()), SANE_Int(tampon.size()), &lu) ==
+           SANE_STATUS_GOOD) {
     }
     sane_cancel(h);
 }

@@ -201,10 +201,19 @@ void TForm20::BitBtn2Click()
     connect(&sonde, &QTimer::timeout, &progression, [&] { progression.setValue(travail->fait); });
     sonde.start(50);
     progression.setValue(0);
+    // Une page arrêtée se lit encore jusqu'au bout : la fenêtre attend, ses boutons inactifs.
+    const QList<QPushButton*> boutons{ui->BitBtn1, ui->BitBtn2, ui->BitBtn3, ui->BitBtn4, ui->BitBtn5};
+    QList<bool> actifs;
+    for (QPushButton* b : boutons) {
+        actifs << b->isEnabled();
+        b->setEnabled(false);
+    }
     fil->start();
     boucle.exec();
     fil->wait();
     progression.close();
+    for (qsizetype i = 0; i < boutons.size(); ++i)
+        boutons[i]->setEnabled(actifs[i]);
     if (!travail->image.isNull()) {
         montreImage(travail->image);
         return;

@@ -179,6 +179,7 @@ TEST_F(NumerisationTest, NumerisationArreteeLaisseLImageVide)
     bool arretee = false;
     numerise("Color", 600, [&](QProgressDialog* avancement) {
         arretee = true;
+        EXPECT_FALSE(controle<QPushButton>(&form, "BitBtn2")->isEnabled());
         const auto boutons = avancement->findChildren<QPushButton*>();
         ASSERT_EQ(boutons.size(), 1);
         EXPECT_EQ(boutons.first()->text(), QStringLiteral("Annuler"));
@@ -186,6 +187,7 @@ TEST_F(NumerisationTest, NumerisationArreteeLaisseLImageVide)
     });
     EXPECT_TRUE(arretee);
     EXPECT_TRUE(form.image().isNull());
+    EXPECT_TRUE(controle<QPushButton>(&form, "BitBtn2")->isEnabled());
     EXPECT_FALSE(controle<QPushButton>(&form, "BitBtn3")->isEnabled());
     EXPECT_TRUE(script.appels().isEmpty());
 }
