@@ -12,6 +12,7 @@
 #include "main/app/FenetresSecondaires.h"
 #include "main/capture/BruitageAppareil.h"
 #include "main/capture/OngletWeb.h"
+#include "main/capture/PanneauFicheProduits.h"
 #include "main/capture/PanneauVisuelWeb.h"
 #include "main/capture/TForm19.h"
 #include "main/connect/OngletConnect.h"
@@ -78,7 +79,7 @@ TForm1::TForm1(QWidget* parent)
         m_tables, [this]() -> OngletProduits& { return ongletProduits(); }, m_ficheCourante, ui->TabSheet1);
     m_visuelWeb->move(4, 628);
     m_bruitage = new BruitageAppareil(m_cheminKalvo, this);
-    m_ongletWeb = new OngletWeb(m_tables, ui->TabSheet1, m_listeWeb, ui->TabSheetConnect);
+    m_ongletWeb = new OngletWeb(m_tables, ui->TabSheet1, m_listeWeb, ui->TabSheetConnect, ui->TabSheet2);
     m_ongletWeb->lieVisuel(m_visuelWeb);
     m_ongletWeb->lieMenuSaisie(m_bruitage->menu());
     m_ongletWeb->lieSaisie(m_bruitage, &m_ficheCourante);
@@ -115,7 +116,10 @@ OngletProduits& TForm1::ongletProduits()
                 &PanneauVisuelWeb::BitBtn12Click);
         connect(m_ongletProduits, &OngletProduits::nouveautesChoisies, m_ongletWeb,
                 &OngletWeb::arreteChargement);
+        m_ongletWeb->Panel2()->lieBouton(m_ongletProduits->RbButton32());
         m_ongletProduits->show();
+        // Le panneau de la copie du texte de saisie, né avant l'onglet, reste devant lui.
+        m_ongletWeb->Panel2()->raise();
     }
     return *m_ongletProduits;
 }

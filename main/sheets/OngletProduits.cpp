@@ -13,7 +13,6 @@
 #include "main/sheets/FicheCourante.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/sheets/ValeursFiche.h"
-#include "main/shell/BientotDisponible.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
 #include "main/shell/GardeAvecMessage.h"
@@ -48,8 +47,6 @@ OngletProduits::OngletProduits(Catalogue::CatalogueTables& tables, DataSource& D
     ui->ComboBox3->addItems(Fiches::ChoixTypeOffre());
     ui->ComboBox2->hide();
     ui->ComboBox3->hide();
-    // « Edition fiche » viendra avec la saisie des fiches des sites A et B.
-    bientotDisponible(ui->RbButton31);
     ui->BitBtn43->hide();
     ui->BitBtn43->setEnabled(false);
     ui->RadioButton5->setChecked(true);
@@ -147,6 +144,11 @@ OngletProduits::OngletProduits(Catalogue::CatalogueTables& tables, DataSource& D
 }
 
 OngletProduits::~OngletProduits() = default;
+
+QPushButton* OngletProduits::RbButton32() const
+{
+    return ui->RbButton32;
+}
 
 Table& OngletProduits::fiches() const
 {
@@ -678,5 +680,5 @@ void OngletProduits::TabSheet2Exit()
     ui->ComboBox2->hide();
     ui->ComboBox3->hide();
     ui->MemoPreuve->show();
-    ui->RbButton31->setText(QStringLiteral("Edition fiche"));
+    ui->RbButton32->setText(QStringLiteral("Edition fiche"));
 }

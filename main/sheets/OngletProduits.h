@@ -24,6 +24,7 @@ class ListeLiee;
 class QAction;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 namespace Ui {
 class OngletProduits;
 }
@@ -41,6 +42,8 @@ public:
     ~OngletProduits() override;
 
     bool modeRecherche() const { return m_modeRecherche == 1; }
+    // « Edition fiche » : il ouvre le panneau de la copie du texte de saisie, qui vit avec la saisie.
+    QPushButton* RbButton32() const;
 
     void TabSheet2Show();
     void TabSheet2Exit();
