@@ -2,7 +2,10 @@
 // passages sur les lignes blanches, puis les champs découpés. Plancher : le même texte coupé en
 // lignes, rien de plus. La fiche d'essai est allongée de remarques, comme une page réelle.
 #include "bench/Durees.h"
+#include "capture/OffresSitesAB.h"
 #include "main/capture/AnalyseFiche.h"
+#include "main/capture/AnalyseFicheSiteA.h"
+#include "main/capture/AnalyseFicheSiteB.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -25,7 +28,8 @@ QString texteFiche()
 void AnalyseUneFiche(benchmark::State& state)
 {
     const QString texte = texteFiche();
-    const Capture::ContexteFiche contexte{QStringLiteral("Thé vert Lumio"), QStringLiteral("RIB"), 2};
+    const Capture::ContexteFiche contexte{QStringLiteral("Thé vert Lumio"), QStringLiteral("RIB"), 2,
+                                          QDate(2026, 12, 15)};
     QString lu;
     alterne(
         state,
@@ -40,5 +44,45 @@ void AnalyseUneFiche(benchmark::State& state)
         state.SkipWithError("fiche mal lue");
 }
 BENCHMARK(AnalyseUneFiche)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// Une offre du site A (texte coupé en lignes, épuré, lu) et une du site B (contrôlée puis lue),
+// face au même découpage en lignes.
+void AnalyseUneOffreSiteA(benchmark::State& state)
+{
+    const QString texte = offresSiteA().front().lignes.join(QLatin1Char('\n'));
+    const Capture::ContexteFiche contexte{QString(), QStringLiteral("RIB"), 2, QDate(2026, 12, 15)};
+    QString lu;
+    alterne(
+        state,
+        [&] {
+            QStringList lignes = texte.split(QLatin1Char('\n'));
+            Capture::EpureMemo1(lignes);
+            lu =
+                Capture::EcrireTableProduitsBrivola(lignes, contexte, Capture::ModeDe(lignes), 0).numeroPhoto;
+        },
+        [&] { benchmark::DoNotOptimize(texte.split(QLatin1Char('\n'))); });
+    if (lu != QStringLiteral("123"))
+        state.SkipWithError("offre mal lue");
+}
+BENCHMARK(AnalyseUneOffreSiteA)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+void AnalyseUneOffreSiteB(benchmark::State& state)
+{
+    const QString texte = offresSiteB().front().lignes.join(QLatin1Char('\n'));
+    const Capture::ContexteFiche contexte{QString(), QStringLiteral("RIB"), 2, QDate(2026, 12, 15)};
+    QString lu;
+    alterne(
+        state,
+        [&] {
+            const QStringList lignes = texte.split(QLatin1Char('\n'));
+            if (const auto nom = Capture::TesteSelectionSiteB(lignes))
+                lu = Capture::EcrireTableProduits4(lignes, *nom, Capture::NumeroSiteB(3, 500), contexte)
+                         .PrixFranc;
+        },
+        [&] { benchmark::DoNotOptimize(texte.split(QLatin1Char('\n'))); });
+    if (lu != QStringLiteral("19,61"))
+        state.SkipWithError("offre mal lue");
+}
+BENCHMARK(AnalyseUneOffreSiteB)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

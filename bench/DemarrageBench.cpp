@@ -9,6 +9,7 @@
 // aucune page de fichier, et « db_mappe_Mo » le plus de pages de .db vues résidentes.
 #include "DossierInstalle.h"
 #include "bench/Durees.h"
+#include "bench/EnvironnementLancement.h"
 #include "bench/FichesExemple.h"
 
 #include <QDir>
@@ -21,14 +22,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QProcessEnvironment environnement()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
 
 // Dossier d'application installé, avec `nombre` fiches ; `enService` : un premier démarrage a
 // créé tout le reste. Fait une fois par programme.
@@ -43,7 +36,7 @@ QString modele(int nombre, bool enService)
             copieTablesModele(nombre, false, dossier->path());
         if (enService) {
             QProcess premier;
-            premier.setProcessEnvironment(environnement());
+            premier.setProcessEnvironment(environnementLancement());
             premier.setWorkingDirectory(dossier->path());
             premier.start(QStringLiteral(KALVO_LANCEMENT), {});
             premier.waitForFinished(120000);
@@ -82,7 +75,7 @@ Releve lanceUneFois(const char* programme, const QString& dossier, bool memoire)
 {
     Releve r;
     QProcess p;
-    p.setProcessEnvironment(environnement());
+    p.setProcessEnvironment(environnementLancement());
     p.setWorkingDirectory(dossier);
     const double cpuAvant = cpuEnfantsMs();
     QByteArray sortie;

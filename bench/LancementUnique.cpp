@@ -11,6 +11,7 @@
 // finir le travail remis après le premier dessin (navigateur, fenêtres secondaires). Les pics relevés en
 // cours de route le sont par un fil qui lit /proc/self toutes les 2 ms (les pages des .db toutes les 20 ms) :
 // ce fil ne tourne que dans ces lancements-là, qui ne sont pas chronométrés.
+#include "bench/ApplicationMesuree.h"
 #include "common/DialoguesQt.h"
 #include "common/TraductionsQt.h"
 #include "main/app/Lancement.h"
@@ -119,37 +120,6 @@ constexpr int kDureeApresDessinMs = 2000;
 // Le relevé du lancement en cours, s'il y en a un.
 Releve* releveEnCours = nullptr;
 
-// Écrit « montree » au premier affichage complet de la fenêtre principale : la notification de
-// son exposition (ou de sa mise à jour) revient quand tout est peint et transmis à l'écran.
-class ApplicationMesuree : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject* cible, QEvent* evenement) override
-    {
-        const bool resultat = QApplication::notify(cible, evenement);
-        if (!m_montree &&
-            (evenement->type() == QEvent::Expose || evenement->type() == QEvent::UpdateRequest)) {
-            auto* fenetre = qobject_cast<QWindow*>(cible);
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (fenetre && w->windowHandle() == fenetre && qobject_cast<QMainWindow*>(w) &&
-                    w->isVisible()) {
-                    m_montree = true;
-                    if (releveEnCours)
-                        releveEnCours->fige();
-                    std::printf("montree\n");
-                    std::fflush(stdout);
-                }
-            }
-        }
-        return resultat;
-    }
-
-private:
-    bool m_montree = false;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -162,7 +132,18 @@ int main(int argc, char** argv)
     // Comme Kalvo, avec ses modules, construits à côté de lui.
     Capture::remplaceDossierModules(QStringLiteral(KALVO_DOSSIER_MODULES));
 #endif
-    ApplicationMesuree app(argc, argv);
+    ApplicationMesuree app(
+        argc, argv,
+        [](QWindow* fenetre) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == fenetre && qobject_cast<QMainWindow*>(w) && w->isVisible())
+                    return true;
+            return false;
+        },
+        [] {
+            if (releveEnCours)
+                releveEnCours->fige();
+        });
 #ifdef KALVO_PLANCHER
     QMainWindow fenetre;
     fenetre.resize(1034, 723);

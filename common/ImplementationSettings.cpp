@@ -126,3 +126,8 @@ quint16 ImplementationSettings::chatPeerPort() const
     const uint port = text(QStringLiteral("chat/peerPort"), QString()).trimmed().toUInt(&ok);
     return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : chatPort();
 }
+
+QString ImplementationSettings::updateKey() const
+{
+    return text(QStringLiteral("relevo/publicKey"), QString()).trimmed();
+}

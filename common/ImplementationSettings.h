@@ -45,6 +45,9 @@ public:
     // le même par défaut (deux programmes sur une machine ont besoin de deux ports).
     quint16 chatPort() const;
     quint16 chatPeerPort() const;
+    // Clé publique Ed25519 (64 chiffres hexadécimaux) qui signe les mises à jour ; sans elle,
+    // aucune mise à jour n'est acceptée.
+    QString updateKey() const;
 
 private:
     QString text(const QString& key, const QString& defaultValue) const;

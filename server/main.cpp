@@ -1,8 +1,11 @@
 #include "Hejmo.h"
+#include "common/ErreurMessage.h"
+#include "updater/Signature.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -34,11 +37,43 @@ int main(int argc, char** argv)
         QStringLiteral("expiration"),
         QStringLiteral("Secondes avant qu'un membre silencieux quitte la liste."), QStringLiteral("secondes"),
         QString::number(defaut.expiration));
+    // L'éditeur d'une mise à jour la signe ici ; sa clé secrète ne quitte pas sa machine.
+    const QCommandLineOption creeCle(
+        QStringLiteral("cree-cle"),
+        QStringLiteral(
+            "Crée une clé de signature des mises à jour dans ce fichier et écrit la clé publique."),
+        QStringLiteral("fichier"));
+    const QCommandLineOption signe(
+        QStringLiteral("signe"),
+        QStringLiteral("Signe ce fichier de mise à jour (écrit fichier.sig à côté)."),
+        QStringLiteral("fichier"));
+    const QCommandLineOption cle(QStringLiteral("cle"),
+                                 QStringLiteral("Clé secrète qui signe (avec --signe)."),
+                                 QStringLiteral("fichier"));
     const QCommandLineOption aide(QStringLiteral("aide"),
                                   QStringLiteral("Dossier des pages d'aide (sinon aide/ à côté du serveur)."),
                                   QStringLiteral("dossier"));
-    ligne.addOptions({port, donnees, version, jeton, expiration, aide});
+    ligne.addOptions({port, donnees, version, jeton, expiration, creeCle, signe, cle, aide});
     ligne.process(app);
+    try {
+        if (ligne.isSet(creeCle)) {
+            const QString publique = Signature::creeCle(ligne.value(creeCle));
+            std::printf("Clé publique, à mettre dans params/Kalvo.ini ([relevo] publicKey=) :\n%s\n",
+                        qPrintable(publique));
+            return 0;
+        }
+        if (ligne.isSet(signe)) {
+            const QByteArray signature = Signature::signe(ligne.value(signe), ligne.value(cle));
+            QFile sortie(ligne.value(signe) + QStringLiteral(".sig"));
+            if (!sortie.open(QIODevice::WriteOnly) || sortie.write(signature) != signature.size() ||
+                !sortie.flush())
+                throw ErreurMessage(sortie.fileName() + QStringLiteral(" : ") + sortie.errorString());
+            return 0;
+        }
+    } catch (const ErreurMessage& e) {
+        std::fprintf(stderr, "Hejmo : %s\n", qPrintable(e.message()));
+        return 1;
+    }
 
     OptionsHejmo options;
     bool okPort = false;

@@ -1,11 +1,15 @@
 // Fabrique, à la construction, les fichiers installés à côté du programme : tables de
 // morceaux de phrases du GMI, modèles vides des tables de comptes, bruit d'appareil photo
-// et curseur. Rien n'est téléchargé : tout vient des sources texte et du calcul ci-dessous.
+// curseur et classeurs vides des remboursements. Rien n'est téléchargé : tout vient des sources texte et du
+// calcul ci-dessous.
 //
 //   GenerateAppData sor <morceaux.txt> <table.dbf>
 //   GenerateAppData comptes <table.db>
 //   GenerateAppData son <fichier.wav>
 //   GenerateAppData curseur <fichier.cur>
+//   GenerateAppData classeur <archives.xls>
+#include "main/refunds/ExportRembours.h"
+#include "main/shell/ClasseurXls.h"
 #include "main/shell/Table.h"
 #include "main/shell/TableSchemas.h"
 
@@ -335,8 +339,11 @@ int main(int argc, char** argv)
             ecrisFichier(cible, sonAppareilPhoto());
         else if (mode == QLatin1String("curseur") && arguments.size() == 2)
             ecrisFichier(cible, curseur());
-        else {
-            std::fputs("usage : GenerateAppData sor|comptes|son|curseur [source] cible\n", stderr);
+        else if (mode == QLatin1String("classeur") && arguments.size() == 2) {
+            QDir().mkpath(QFileInfo(cible).absolutePath());
+            Classeurs::EnregistreXls(Remboursements::ModeleClasseur(), cible);
+        } else {
+            std::fputs("usage : GenerateAppData sor|comptes|son|curseur|classeur [source] cible\n", stderr);
             return 2;
         }
     } catch (const std::exception& erreur) {

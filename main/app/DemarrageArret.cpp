@@ -44,6 +44,7 @@ std::vector<EtapeDemarrage> EtapesDemarrage(Catalogue::CatalogueTables& t,
         {QStringLiteral("ChargeLogin"), fenetre.chargeLogin},
         {QStringLiteral("ChargeMdp"), fenetre.chargeMdp},
         {QStringLiteral("ChargeSmtp"), fenetre.chargeSmtp},
+        {QStringLiteral("lanceVigilo"), fenetre.lanceVigilo},
     };
 }
 

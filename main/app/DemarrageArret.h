@@ -38,6 +38,7 @@ struct EtapesFenetrePrincipale
     std::function<void()> chargeLogin;
     std::function<void()> chargeMdp;
     std::function<void()> chargeSmtp;
+    std::function<void()> lanceVigilo;
 };
 
 // La séquence de démarrage, dans son ordre.

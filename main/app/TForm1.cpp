@@ -2,12 +2,17 @@
 
 #include "common/Dialogues.h"
 #include "common/Garde.h"
+#include "common/LanceProgramme.h"
 #include "main/accounts/OngletComptes.h"
 #include "main/accounts/PagesDocumentsBancaires.h"
+#include "main/alerts/DemarrageVigilo.h"
+#include "main/alerts/PanneauAlerte.h"
+#include "main/alerts/TForm2.h"
 #include "main/app/DemarrageArret.h"
 #include "main/app/FenetresSecondaires.h"
 #include "main/capture/BruitageAppareil.h"
 #include "main/capture/OngletWeb.h"
+#include "main/capture/PanneauFicheProduits.h"
 #include "main/capture/PanneauVisuelWeb.h"
 #include "main/capture/TForm19.h"
 #include "main/connect/OngletConnect.h"
@@ -76,7 +81,7 @@ TForm1::TForm1(QWidget* parent)
         m_tables, [this]() -> OngletProduits& { return ongletProduits(); }, m_ficheCourante, ui->TabSheet1);
     m_visuelWeb->move(4, 628);
     m_bruitage = new BruitageAppareil(m_cheminKalvo, this);
-    m_ongletWeb = new OngletWeb(m_tables, ui->TabSheet1, m_listeWeb, ui->TabSheetConnect);
+    m_ongletWeb = new OngletWeb(m_tables, ui->TabSheet1, m_listeWeb, ui->TabSheetConnect, ui->TabSheet2);
     m_ongletWeb->lieVisuel(m_visuelWeb);
     m_ongletWeb->lieMenuSaisie(m_bruitage->menu());
     m_ongletWeb->lieSaisie(m_bruitage, &m_ficheCourante);
@@ -94,6 +99,9 @@ TForm1::TForm1(QWidget* parent)
     }
     m_ongletConnect = new OngletConnect(m_cheminKalvo, ui->PageControlConnect, centralWidget(), m_ongletEmail,
                                         [this](int numero) { return panneauStatut(numero); });
+    connect(ui->RbButton45, &QPushButton::clicked, this, &TForm1::RbButton45Click);
+    // Après l'ouverture du site en cours : la fermeture ne vient pas au milieu de son clic.
+    connect(m_ongletWeb, &OngletWeb::miseAJourAcceptee, this, &TForm1::RbButton45Click, Qt::QueuedConnection);
     connect(m_ongletWeb, &OngletWeb::siteOuvert, this,
             [this] { gardeAvecMessage([this] { m_ongletConnect->RbButton49Click(); }); });
     m_aide = new AideEnLigne(m_cheminKalvo, this, ui->PageControl1, [this] { creeOngletsCaches(); });
@@ -111,7 +119,10 @@ OngletProduits& TForm1::ongletProduits()
                 &PanneauVisuelWeb::BitBtn12Click);
         connect(m_ongletProduits, &OngletProduits::nouveautesChoisies, m_ongletWeb,
                 &OngletWeb::arreteChargement);
+        m_ongletWeb->Panel2()->lieBouton(m_ongletProduits->RbButton32());
         m_ongletProduits->show();
+        // Le panneau de la copie du texte de saisie, né avant l'onglet, reste devant lui.
+        m_ongletWeb->Panel2()->raise();
     }
     return *m_ongletProduits;
 }
@@ -142,16 +153,21 @@ void TForm1::creeOngletsCaches()
     m_panneauTimbre->move(750, 4);
     m_pageMaintenance = new PageMaintenance(m_tables, m_sauvegarde, ui->TabSheet3);
     m_pageMaintenance->move(8, 300);
+    m_panneauAlerte = new PanneauAlerte(m_cheminKalvo, ui->TabSheet3);
+    m_panneauAlerte->move(750, 72);
     m_panneauCourriers = new PanneauCourriers(m_tables, m_cheminKalvo, ui->TabSheet3);
-    m_panneauCourriers->move(750, 72);
+    m_panneauCourriers->move(8, 604);
     // Les réglages que la séquence de démarrage a déjà lus.
     if (m_reglagesSauvegardeAffiches)
         m_pageMaintenance->afficheReglages();
     if (m_ribDefaut)
         m_pagesBanque->montreRibDefaut(*m_ribDefaut);
+    if (m_drapeauVigilo)
+        m_panneauAlerte->montreDrapeau(*m_drapeauVigilo);
     for (QWidget* page : std::initializer_list<QWidget*>{
              m_ongletArchives, m_ongletCourriers, m_ongletComptes, m_ongletMinVisuels, m_ongletMiniFiches,
-             m_ongletRembours, m_pagesBanque, m_panneauTimbre, m_pageMaintenance, m_panneauCourriers})
+             m_ongletRembours, m_pagesBanque, m_panneauTimbre, m_pageMaintenance, m_panneauAlerte,
+             m_panneauCourriers})
         page->show();
 }
 
@@ -194,6 +210,8 @@ void TForm1::planifieFenetres()
 void TForm1::lieFenetres(FenetresSecondaires& fenetres)
 {
     fenetres.FicheProduit->lie(DataSourceProduits);
+    fenetres.Form2->lie(&m_tables.TableProduits, m_cheminKalvo);
+    m_ongletProduits->lieAlerte(fenetres.Form2);
     m_ongletCourriers->setFicheProduit(fenetres.FicheProduit);
     m_ongletCourriers->lieEditeur(fenetres.Form5);
     m_ongletCourriers->lieEnveloppe(fenetres.Form17);
@@ -202,6 +220,8 @@ void TForm1::lieFenetres(FenetresSecondaires& fenetres)
     m_ongletCourriers->lieGMI(fenetres.FormGMI);
     m_ongletComptes->lieFenetres(fenetres.Form3, fenetres.Form14, fenetres.Form15);
     m_ongletRembours->lieFenetre(fenetres.FormRembours);
+    m_ongletRembours->lieEditeur(fenetres.Form5);
+    m_ongletMiniFiches->lieEditeur(fenetres.Form5);
     m_pageMaintenance->lieGMI(fenetres.FormGMI);
     m_panneauCourriers->lieFenetres(fenetres.Form20, fenetres.Form5);
     fenetres.Form19->lie(m_tables.Tableliens);
@@ -394,7 +414,13 @@ void TForm1::FormShow()
                                  .chargeMail = [this] { m_ongletConnect->ChargeMail(); },
                                  .chargeLogin = [this] { m_ongletEmail->ChargeLogin(); },
                                  .chargeMdp = [this] { m_ongletEmail->ChargeMdp(); },
-                                 .chargeSmtp = [this] { m_ongletEmail->ChargeSmtp(); }}));
+                                 .chargeSmtp = [this] { m_ongletEmail->ChargeSmtp(); },
+                                 .lanceVigilo =
+                                     [this] {
+                                         m_drapeauVigilo = Alertes::lanceVigilo(m_cheminKalvo);
+                                         if (m_panneauAlerte)
+                                             m_panneauAlerte->montreDrapeau(*m_drapeauVigilo);
+                                     }}));
         m_demarre = true;
     } catch (const SettingsError& e) {
         dialogues().erreur(QDir::toNativeSeparators(e.path()) + QStringLiteral(" : ") + e.message());
@@ -449,6 +475,7 @@ void TForm1::PageControl1Change(int index)
         if (m_ongletCourant == ui->TabSheet3) {
             m_panneauTimbre->AfficheTimbre();
             m_pageMaintenance->TabSheet3Show();
+            m_panneauAlerte->TesteRaccourci();
         }
     });
 }
@@ -465,6 +492,17 @@ void TForm1::Timer6Timer()
 {
     m_fermetureDiscrete = 1;
     close();
+}
+
+// Kalvo se ferme pour laisser Relevo remplacer son programme ; sans Relevo, il reste ouvert et le dit.
+void TForm1::RbButton45Click()
+{
+    garde([this] { m_ongletWeb->requetes().EnvoieIp(); });
+    if (!lanceProgramme(QStringLiteral("Relevo"))) {
+        dialogues().erreur(QStringLiteral("Le programme de mise à jour Relevo n'a pu être lancé."));
+        return;
+    }
+    Timer6Timer();
 }
 
 void TForm1::UnPas21OtherTryToRun()

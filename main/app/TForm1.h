@@ -20,6 +20,7 @@ class OngletComptes;
 class OngletMiniFiches;
 class OngletEmail;
 class OngletConnect;
+class PanneauAlerte;
 class PanneauCourriers;
 class PanneauTimbre;
 class PagesDocumentsBancaires;
@@ -75,6 +76,8 @@ public:
     void Timer6Timer();
     void UnPas21DejaLance() { Timer6Timer(); }
     void UnPas21OtherTryToRun();
+    // « Installer mise à jour » : l'avis au serveur maison, Relevo lancé, puis la fermeture discrète.
+    void RbButton45Click();
 
 signals:
     // Tables trouvées endommagées au démarrage (chemins des fichiers), l'utilisateur prévenu :
@@ -134,6 +137,7 @@ private:
     OngletMiniFiches* m_ongletMiniFiches = nullptr;
     OngletRembours* m_ongletRembours = nullptr;
     PanneauTimbre* m_panneauTimbre = nullptr;
+    PanneauAlerte* m_panneauAlerte = nullptr;
     PageMaintenance* m_pageMaintenance = nullptr;
     AideEnLigne* m_aide = nullptr;
     PanneauCourriers* m_panneauCourriers = nullptr;
@@ -150,5 +154,6 @@ private:
     // Réglages lus au démarrage pour la page Utilitaires, qui peut n'être construite qu'après.
     bool m_reglagesSauvegardeAffiches = false;
     std::optional<QString> m_ribDefaut;
+    std::optional<bool> m_drapeauVigilo;
     bool m_tablesVerifiees = false;
 };

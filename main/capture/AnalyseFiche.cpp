@@ -93,16 +93,16 @@ LigneOffre lisLigneOffre(QString t, QString& tyOffre)
     return lue;
 }
 
-std::optional<double> nombre(const QString& texte)
+} // namespace
+
+std::optional<double> LitNombre(const QString& texte)
 {
     bool ok = false;
-    const double n = QLocale(QLocale::French, QLocale::France).toDouble(texte, &ok);
+    const double n = QLocale(QLocale::French, QLocale::France).toDouble(texte.trimmed(), &ok);
     if (!ok || !std::isfinite(n))
         return std::nullopt;
     return n;
 }
-
-} // namespace
 
 void SupprimeEspacesMemo1(QStringList& lignes)
 {
@@ -213,7 +213,7 @@ FicheLue EcrireTableProduits(const QStringList& capture, const ContexteFiche& co
     QString euros = Fiches::CalculePrix(f.PrixIndi);
     if (euros.isEmpty())
         euros = QStringLiteral("0");
-    f.PrixEuro = nombre(euros).value_or(0);
+    f.PrixEuro = LitNombre(euros).value_or(0);
     f.PrixFranc = Fiches::PrixFrancDepuisEuro(*f.PrixEuro);
 
     // Adresse.

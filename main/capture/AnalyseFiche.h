@@ -15,6 +15,7 @@ struct ContexteFiche
     QString nomProduit;       // le nom validé dans le panneau du nom
     QString documentBancaire; // « RIB » ou « RIP »
     std::optional<int> nbComptes;
+    QDate aujourdhui; // date de création des fiches des sites A et B
 };
 
 // Champs de la fiche lue ; un texte vide est un champ laissé nul.
@@ -56,6 +57,8 @@ struct FicheLue
     bool bonPlan = false;
     // Fausse pour un bon plan sans demande de nom : ni NumProduit, ni code-barres, ni visuel.
     bool lectureComplete = false;
+    // Numéro lu dans le texte ; sans lui, la fiche prend le NumOrdre que le moteur lui donne.
+    std::optional<QString> NumProduit;
 };
 
 // Un passage sur les lignes : chaque ligne blanche est retirée, et celle qui glisse à sa place
@@ -69,5 +72,7 @@ FicheLue EcrireTableProduits(const QStringList& capture, const ContexteFiche& co
 
 // Date limite lue au format court (jj/mm/aa ou jj/mm/aaaa) ; nulle quand le texte n'en est pas une.
 QDate LitDateCourte(const QString& texte);
+// Nombre écrit à la française (virgule décimale), blancs autour permis ; rien quand ce n'en est pas un.
+std::optional<double> LitNombre(const QString& texte);
 
 } // namespace Capture

@@ -3,15 +3,18 @@
 #include "common/Garde.h"
 #include "common/SettingsFile.h"
 #include "main/barcode/CodeBarreEan13.h"
+#include "main/capture/AnalyseFicheSiteB.h"
 #include "main/shell/CatalogueTables.h"
 
 #include <QLocale>
+#include <QSet>
 
 namespace Capture {
 
 namespace {
 
 const QString kNomProduit = QStringLiteral("NomProduit");
+const QString kNumProduit = QStringLiteral("NumProduit");
 const QString kZeros = QStringLiteral("0000000000000");
 
 void ecritTexte(Table& t, const QString& champ, const QString& valeur)
@@ -23,20 +26,64 @@ void ecritTexte(Table& t, const QString& champ, const QString& valeur)
 
 } // namespace
 
-std::optional<RemboursementConnu> ChercheRemboursement(Catalogue::CatalogueTables& tables,
-                                                       const QString& nomProduit)
+namespace {
+
+// Premier remboursement de memoire dont `champ` vaut l'une des `valeurs`, sans égard à la casse.
+std::optional<RemboursementConnu> remboursementPar(Catalogue::CatalogueTables& tables, const QString& champ,
+                                                   const QStringList& valeurs)
 {
     Table& memoire = tables.Memoire;
     if (!memoire.isOpen())
         memoire.open();
+    for (const QString& valeur : valeurs)
+        if (memoire.locate(champ, valeur, {.caseInsensitive = true}))
+            return RemboursementConnu{memoire.value(QStringLiteral("DateEnvoi")).toDate(),
+                                      memoire.text(QStringLiteral("Nom"))};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<RemboursementConnu> ChercheRemboursement(Catalogue::CatalogueTables& tables,
+                                                       const QString& nomProduit)
+{
     QString sansBlancs = nomProduit;
     while (!sansBlancs.isEmpty() && sansBlancs.back().isSpace())
         sansBlancs.chop(1);
-    if (!memoire.locate(kNomProduit, nomProduit, {.caseInsensitive = true}) &&
-        !memoire.locate(kNomProduit, sansBlancs, {.caseInsensitive = true}))
-        return std::nullopt;
-    return RemboursementConnu{memoire.value(QStringLiteral("DateEnvoi")).toDate(),
-                              memoire.text(QStringLiteral("Nom"))};
+    return remboursementPar(tables, kNomProduit, {nomProduit, sansBlancs});
+}
+
+std::optional<RemboursementConnu> ChercheRemboursementNumero(Catalogue::CatalogueTables& tables,
+                                                             const QString& numProduit)
+{
+    return remboursementPar(tables, kNumProduit, {numProduit});
+}
+
+QString NumeroSiteBLibre(Catalogue::CatalogueTables& tables, const std::function<int()>& tirage)
+{
+    Table& produits = tables.TableProduits;
+    if (!produits.isOpen())
+        produits.open();
+    const int nombre = produits.recordCount();
+    // Le numéro est rangé coupé à la taille du champ : c'est sous cette forme qu'il se compare.
+    qsizetype taille = 8;
+    for (const FieldDef& champ : produits.fields())
+        if (champ.name == kNumProduit && champ.size > 0)
+            taille = champ.size;
+    QSet<QString> pris;
+    for (Table* table : {&produits, &tables.TableArchives, &tables.Memoire})
+        if (table->exists())
+            for (const QVariant& v : table->values(kNumProduit, QStringLiteral("NumProduit = 'PV*'"), true))
+                pris.insert(v.toString().toUpper());
+    QString numero;
+    // Coupé à 8 caractères, le numéro perd une partie du tirage au-delà de 1 000 fiches, et tout
+    // le tirage au-delà de 100 000 : la borne arrête les tirages quand tous les numéros sont pris.
+    for (int essai = 0; essai < 10000; ++essai) {
+        numero = NumeroSiteB(nombre, tirage());
+        if (!pris.contains(numero.left(taille).toUpper()))
+            break;
+    }
+    return numero;
 }
 
 QString QuestionRemboursement(const RemboursementConnu& remboursement)
@@ -123,7 +170,7 @@ QString EcritFicheLue(Catalogue::CatalogueTables& tables, FicheLue fiche)
         QString numero;
         // Le numéro de la fiche est celui que le moteur vient de lui donner.
         if (fiche.lectureComplete) {
-            numero = t.text(QStringLiteral("NumOrdre"));
+            numero = fiche.NumProduit.value_or(t.text(QStringLiteral("NumOrdre")));
             t.edit();
             t.setValue(QStringLiteral("NumProduit"), numero);
             t.post();

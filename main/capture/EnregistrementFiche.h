@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace Catalogue {
@@ -28,13 +29,22 @@ struct RemboursementConnu
 // s'il n'y en a pas, le même nom sans ses blancs de fin. memoire doit exister.
 std::optional<RemboursementConnu> ChercheRemboursement(Catalogue::CatalogueTables& tables,
                                                        const QString& nomProduit);
+// Remboursement de memoire dont le NumProduit est `numProduit`, sans égard à la casse.
+std::optional<RemboursementConnu> ChercheRemboursementNumero(Catalogue::CatalogueTables& tables,
+                                                             const QString& numProduit);
 QString QuestionRemboursement(const RemboursementConnu& remboursement);
+
+// Numéro « PV » d'une fiche du site B, tiré de nouveau (`tirage` rend de 99 à 998) tant qu'une
+// fiche, une fiche archivée ou un remboursement de memoire le porte déjà, tel qu'il y est rangé
+// (coupé à la taille du champ) : il nomme le visuel et retrouve les remboursements.
+QString NumeroSiteBLibre(Catalogue::CatalogueTables& tables, const std::function<int()>& tirage);
 
 // Nombre de demandes de la fiche : NbComptes du compte courant ; rien quand il ne se lit pas.
 std::optional<int> NbComptesCourant(Catalogue::CatalogueTables& tables);
 
 // La fiche lue devient un nouvel enregistrement de produits, qui reste la fiche courante ;
-// NumProduit reçoit le NumOrdre donné par le moteur (sauf pour un bon plan lu en partie), et
+// NumProduit reçoit le numéro lu, ou à défaut le NumOrdre donné par le moteur (sauf pour un bon
+// plan lu en partie), et
 // ImageGencod le dessin du code-barre par défaut (vide sans code-barre). Tout ou rien : sur
 // un échec, levé, produits reste tel qu'il était. Rend le NumProduit écrit.
 QString EcritFicheLue(Catalogue::CatalogueTables& tables, FicheLue fiche);

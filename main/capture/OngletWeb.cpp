@@ -2,8 +2,10 @@
 
 #include "common/Dialogues.h"
 #include "common/Garde.h"
+#include "main/capture/GlissementPanneaux.h"
 #include "main/capture/Navigateur.h"
 #include "main/capture/OuvertureSysteme.h"
+#include "main/capture/PanneauFicheProduits.h"
 #include "main/capture/PanneauVisuelWeb.h"
 #include "main/capture/SaisieFicheWeb.h"
 #include "main/capture/TForm19.h"
@@ -43,7 +45,7 @@ QList<QPoint> pointsPublicites()
 } // namespace
 
 OngletWeb::OngletWeb(Catalogue::CatalogueTables& tables, QWidget* TabSheet1, QWidget* liste,
-                     QWidget* TabSheetConnect)
+                     QWidget* TabSheetConnect, QWidget* TabSheet2)
     : QObject(TabSheet1)
     , ui(std::make_unique<Ui::OngletWeb>())
     , m_tables(tables)
@@ -71,8 +73,16 @@ OngletWeb::OngletWeb(Catalogue::CatalogueTables& tables, QWidget* TabSheet1, QWi
     connect(ui->BitBtn46, &QPushButton::clicked, this, &OngletWeb::BitBtn46Click);
     connect(ui->RbButton35, &QPushButton::clicked, this, &OngletWeb::RbButton35Click);
     connect(ui->RbButton36, &QPushButton::clicked, this, &OngletWeb::RbButton36Click);
+    m_panel2 = new PanneauFicheProduits(TabSheet2);
+    m_glissement = new GlissementPanneaux(this);
+    m_glissement->suitPanneau(ui->Panel66);
+    m_glissement->suitPanneau(m_panel2);
+    m_glissement->suitTitre(ui->Label66);
     m_saisie = new SaisieFicheWeb(
-        *ui, tables, m_sites, [this] { return m_navigateur; }, this);
+        *ui, m_panel2->Memo8(), tables, m_sites, [this] { return m_navigateur; }, this);
+    connect(m_saisie, &SaisieFicheWeb::nomDePage, this, [this](const QString& nom) { m_nomSauve = nom; });
+    connect(m_saisie, &SaisieFicheWeb::ordreAlphabetique, this, &OngletWeb::montreOrdreAlphabetique);
+    connect(m_saisie, &SaisieFicheWeb::pausePopups, this, &OngletWeb::leveBlocageUnMoment);
     m_requetes = std::make_unique<Connexion::RequetesMaison>(
         Connexion::ServeurMaison::depuisReglages(tables.cheminKalvo()));
     m_saisie->lieRequetes(m_requetes.get());
@@ -193,7 +203,7 @@ void OngletWeb::placeNavigateur(int gauche, int largeur)
 void OngletWeb::videSaisie()
 {
     ui->Memo1->clear();
-    ui->Memo8->clear();
+    m_panel2->Memo8()->clear();
 }
 
 void OngletWeb::adresseVierge()
@@ -331,12 +341,7 @@ void OngletWeb::Verifieversion()
     if (const auto texte = m_requetes->EnvoieVersion())
         Edit21->setText(*texte);
     Connexion::RequetesMaison::compareversion(EditVersion->text(), Edit21->text(),
-                                              [this] { installeMiseAJour(); });
-}
-
-void OngletWeb::installeMiseAJour()
-{
-    garde([this] { m_requetes->EnvoieIp(); });
+                                              [this] { emit miseAJourAcceptee(); });
 }
 
 void OngletWeb::BoutonWebOffClick()
@@ -469,7 +474,7 @@ void OngletWeb::WebBrowser1DocumentComplete()
         m_navigateur->CopieSelection();
         const QString texte = pressePapiers->text();
         ui->Memo1->setPlainText(texte);
-        ui->Memo8->appendPlainText(texte);
+        m_panel2->Memo8()->appendPlainText(texte);
         if (ui->Memo1->document()->blockCount() > 2)
             ui->BoutonFiche->setEnabled(true);
     }
@@ -627,11 +632,15 @@ void OngletWeb::TabSheet1Show()
 
 void OngletWeb::TabSheet1Enter()
 {
-    // L'ordre est montré choisi sans que la liste soit triée de nouveau.
+    montreOrdreAlphabetique();
+    ui->RbButton31->setEnabled(true);
+}
+
+void OngletWeb::montreOrdreAlphabetique()
+{
     if (auto* alphabetique =
             m_liste ? m_liste->findChild<QRadioButton*>(QStringLiteral("RadioButton2")) : nullptr)
         alphabetique->setChecked(true);
-    ui->RbButton31->setEnabled(true);
 }
 
 void OngletWeb::TabSheet1Hide()
@@ -643,6 +652,7 @@ void OngletWeb::TabSheet1Hide()
     ui->BoutonTailleNavigateur->setToolTip(QStringLiteral("Agrandir le navigateur"));
     placeNavigateur(kGaucheNavigateur, 835);
     m_saisie->fermePanneaux();
+    m_panel2->Image29Click();
 }
 
 void OngletWeb::lieMenuSaisie(QMenu* menu)
@@ -686,6 +696,6 @@ void OngletWeb::RbButton27Click()
     });
     ui->Memo7->setPlainText(ui->Memo1->toPlainText());
     m_visuel->RangeVisuelCopiePourProduit();
-    ui->Memo8->setPlainText(ui->Memo1->toPlainText());
+    m_panel2->Memo8()->setPlainText(ui->Memo1->toPlainText());
     m_tagMemo8 = 1;
 }

@@ -26,7 +26,9 @@ namespace Ui {
 class OngletWeb;
 }
 class BruitageAppareil;
+class GlissementPanneaux;
 class Navigateur;
+class PanneauFicheProduits;
 class SaisieFicheWeb;
 class PanneauVisuelWeb;
 class QLineEdit;
@@ -44,9 +46,10 @@ class OngletWeb : public QObject
 
 public:
     // Les contrôles sont posés sur `TabSheet1`, au-dessus de la liste des fiches `liste` ; le
-    // bouton de navigation 1 et son panneau vont sur l'onglet « Connect ».
+    // bouton de navigation 1 et son panneau vont sur l'onglet « Connect », le panneau de la copie
+    // du texte de saisie sur l'onglet « Produits ».
     OngletWeb(Catalogue::CatalogueTables& tables, QWidget* TabSheet1, QWidget* liste,
-              QWidget* TabSheetConnect);
+              QWidget* TabSheetConnect, QWidget* TabSheet2);
     ~OngletWeb() override;
     // Le panneau des visuels porte « Copie visuel » : les événements du navigateur le rendent
     // actif ou non, et son clic passe par ici, qui tient le texte de saisie.
@@ -56,6 +59,8 @@ public:
     // Le bruit de fin de capture et la fiche courante, que la saisie d'une fiche met à jour.
     void lieSaisie(BruitageAppareil* bruitage, Fiches::FicheCourante* fiche);
     SaisieFicheWeb* saisie() const { return m_saisie; }
+    PanneauFicheProduits* Panel2() const { return m_panel2; }
+    const GlissementPanneaux& glissement() const { return *m_glissement; }
     // Menu surgissant de « Saisie fiche » (clic droit).
     void lieMenuSaisie(QMenu* menu);
 
@@ -85,8 +90,6 @@ public:
     void BoutonWebOnClick();
     // Version du serveur maison dans Edit21, comparée à celle du programme (EditVersion).
     void Verifieversion();
-    // Oui à la nouvelle version : l'avis au serveur maison, avant le programme de mise à jour.
-    void installeMiseAJour();
     void BoutonWebOffClick();
     void Edit1KeyPress();
     void AdresseBrivolapardfaut1Click();
@@ -116,6 +119,8 @@ public:
 
     void TabSheet1Show();
     void TabSheet1Enter();
+    // L'ordre « alphabétique » de la liste des fiches montré choisi, sans que la liste soit triée.
+    void montreOrdreAlphabetique();
     void TabSheet1Hide();
 
     void WebBrowser1BeforeNavigate2();
@@ -130,6 +135,8 @@ public:
 signals:
     // Ouverture d'un site : la version vérifiée, le membre se connecte.
     void siteOuvert();
+    // Oui à la nouvelle version : la fenêtre principale installe la mise à jour.
+    void miseAJourAcceptee();
 
 private:
     void activeCopieVisuel(bool actif);
@@ -170,5 +177,7 @@ private:
     int m_largeurNavigateur = 835;
     PanneauVisuelWeb* m_visuel = nullptr;
     SaisieFicheWeb* m_saisie = nullptr;
+    PanneauFicheProduits* m_panel2 = nullptr;
+    GlissementPanneaux* m_glissement = nullptr;
     int m_tagMemo8 = 0;
 };

@@ -4,7 +4,9 @@
 #include "common/Garde.h"
 #include "common/Horloge.h"
 #include "main/accounts/RibDefaut.h"
+#include "main/alerts/AlertesProduit.h"
 #include "main/capture/AnalyseFiche.h"
+#include "main/capture/AnalyseFicheSiteB.h"
 #include "main/capture/BruitageAppareil.h"
 #include "main/capture/EnregistrementFiche.h"
 #include "main/capture/Navigateur.h"
@@ -23,7 +25,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -55,14 +58,16 @@ void retireLignesCourtes(QStringList& lignes, bool sansBlancsDeTete)
 
 } // namespace
 
-SaisieFicheWeb::SaisieFicheWeb(Ui::OngletWeb& ui, Catalogue::CatalogueTables& tables,
+SaisieFicheWeb::SaisieFicheWeb(Ui::OngletWeb& ui, QPlainTextEdit* Memo8, Catalogue::CatalogueTables& tables,
                                const Capture::SitesWeb& sites, std::function<Navigateur*()> navigateur,
                                QObject* parent)
     : QObject(parent)
     , ui(ui)
+    , Memo8(Memo8)
     , m_tables(tables)
     , m_sites(sites)
     , m_navigateur(std::move(navigateur))
+    , m_tirage([] { return int(QRandomGenerator::global()->bounded(99, 999)); })
 {
     ui.BoutonFiche->setToolTip(QStringLiteral("Enregistre la fiche sur l'ordinateur"));
     connect(ui.BoutonFiche, &QPushButton::clicked, this,
@@ -83,9 +88,7 @@ SaisieFicheWeb::SaisieFicheWeb(Ui::OngletWeb& ui, Catalogue::CatalogueTables& ta
     Timer5.setSingleShot(true);
     connect(&Timer4, &QTimer::timeout, this, &SaisieFicheWeb::Timer4Timer);
     connect(&Timer5, &QTimer::timeout, this, &SaisieFicheWeb::Timer5Timer);
-    for (QObject* objet : {static_cast<QObject*>(ui.Panel66), static_cast<QObject*>(ui.Label66),
-                           static_cast<QObject*>(ui.Edit15)})
-        objet->installEventFilter(this);
+    ui.Edit15->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &SaisieFicheWeb::suitLeFocus);
 }
 
@@ -142,8 +145,10 @@ void SaisieFicheWeb::BoutonFicheClick()
     // Adresse vide ou page blanche : le texte collé, avec sa ligne de création.
     if (adresse.isEmpty() || adresse.contains(QLatin1String("about:blank")))
         preparesTexteColle();
-    // Les saisies du site A et du site B ont leur propre lecture, pas encore là : ces deux
-    // adresses ne donnent lieu à rien ici.
+    if (m_sites.estSiteA(adresse))
+        saisieSiteA();
+    if (!m_sites.hoteSiteB.isEmpty() && adresse.contains(m_sites.hoteSiteB))
+        saisieSiteB();
 }
 
 void SaisieFicheWeb::preparesTexteColle()
@@ -169,10 +174,7 @@ void SaisieFicheWeb::RbButton31Click()
     } else {
         if (m_visuel)
             m_visuel->videImage4();
-        ui.Memo1->clear();
-        if (Navigateur* navigateur = m_navigateur())
-            garde([&] { navigateur->CopieSelection(); });
-        garde([this] { ui.Memo1->setPlainText(QGuiApplication::clipboard()->text()); });
+        ui.Memo1->setPlainText(copieSelection());
         ui.Panel66->move(1, 1);
         ui.Panel66->show();
         ui.Panel66->raise();
@@ -183,7 +185,7 @@ void SaisieFicheWeb::RbButton31Click()
     for (int passage = 0; passage < 3; ++passage)
         Capture::SupprimeEspacesMemo1(lignes);
     remplaceCapture(lignes);
-    ui.Memo8->setPlainText(lignes.join(QLatin1Char('\n')));
+    Memo8->setPlainText(lignes.join(QLatin1Char('\n')));
 }
 
 void SaisieFicheWeb::Image28Click()
@@ -280,20 +282,32 @@ void SaisieFicheWeb::TesteExistence()
 
 void SaisieFicheWeb::EnregistreFiche()
 {
-    if (Capture::TrouveFiche(m_tables, ui.Edit15->text())) {
-        QApplication::beep();
-        if (!dialogues().question(
-                kAttention, QStringLiteral("Cet enregistrement existe déjà ! Voulez-vous le remplacer ?"))) {
-            m_tagBoutonFiche = 1;
-            return;
-        }
-        ui.PanelNomProduit->hide();
-        garde([this] { Fiches::SupprimeVisuel(m_tables); });
-        Fiches::SupprimeFicheProduit2(m_tables);
-        if (m_fiche)
-            m_fiche->remplitTampon();
-    }
+    if (!remplaceFicheDeMemeNom(ui.Edit15->text()))
+        return;
     EcrireTableProduits();
+    termineEnregistrement();
+}
+
+bool SaisieFicheWeb::remplaceFicheDeMemeNom(const QString& nom)
+{
+    if (!Capture::TrouveFiche(m_tables, nom))
+        return true;
+    QApplication::beep();
+    if (!dialogues().question(
+            kAttention, QStringLiteral("Cet enregistrement existe déjà ! Voulez-vous le remplacer ?"))) {
+        m_tagBoutonFiche = 1;
+        return false;
+    }
+    ui.PanelNomProduit->hide();
+    garde([this] { Fiches::SupprimeVisuel(m_tables); });
+    Fiches::SupprimeFicheProduit2(m_tables);
+    if (m_fiche)
+        m_fiche->remplitTampon();
+    return true;
+}
+
+void SaisieFicheWeb::termineEnregistrement()
+{
     // La fiche est enregistrée quoi qu'il arrive à son identifiant (table sans Identif, par exemple).
     garde([this] {
         Connexion::ConstruitIdentif(m_tables.TableProduits);
@@ -311,20 +325,194 @@ void SaisieFicheWeb::EnvoieNomproduit()
                               Capture::DepartementMembre(m_tables.cheminKalvo()));
 }
 
-void SaisieFicheWeb::EcrireTableProduits()
+Capture::ContexteFiche SaisieFicheWeb::contexte(const QString& nom)
 {
     Capture::ContexteFiche contexte;
-    contexte.nomProduit = ui.Edit15->text();
+    contexte.nomProduit = nom;
     contexte.documentBancaire = QStringLiteral("RIB");
     garde([&] { contexte.documentBancaire = Comptes::lisRibDefaut(m_tables.cheminKalvo()); });
     contexte.nbComptes = Capture::NbComptesCourant(m_tables);
-    const Capture::FicheLue fiche = Capture::EcrireTableProduits(capture(), contexte);
+    contexte.aujourdhui = Horloge::aujourdhui();
+    return contexte;
+}
+
+void SaisieFicheWeb::EcrireTableProduits()
+{
+    const Capture::FicheLue fiche = Capture::EcrireTableProduits(capture(), contexte(ui.Edit15->text()));
     Capture::EcritFicheLue(m_tables, fiche);
+    gardeAvecMessage([&] {
+        Alertes::alerteAutomatique(m_tables.cheminKalvo(), m_tables.TableProduits, Horloge::aujourdhui());
+    });
     // Le scan de la fiche n'existe que sur le site des fiches ; un texte collé n'a pas de visuel.
     if (fiche.bonPlan || !m_visuel || m_visuel->visuelsBloques() || !m_sites.estSiteFiches(ui.Edit1->text()))
         return;
     garde([this] { m_visuel->SaisieImage(m_numeroFiche); });
     m_visuel->EnregistreVisuel2(true);
+}
+
+// ------------------------------------------------------------------ sites A et B
+
+QString SaisieFicheWeb::copieSelection()
+{
+    if (Navigateur* navigateur = m_navigateur())
+        garde([&] { navigateur->CopieSelection(); });
+    QString texte;
+    garde([&] { texte = QGuiApplication::clipboard()->text(); });
+    return texte;
+}
+
+void SaisieFicheWeb::commenceSaisieSite()
+{
+    if (m_visuel)
+        m_visuel->videImage4();
+    ui.Memo1->clear();
+    Memo8->clear();
+    garde([this] { m_tables.Memoire.open(); });
+    emit ordreAlphabetique();
+}
+
+void SaisieFicheWeb::saisieSiteA()
+{
+    commenceSaisieSite();
+    QStringList lignes = copieSelection().split(QLatin1Char('\n'));
+    Capture::EpureMemo1(lignes);
+    remplaceCapture(lignes);
+    TesteSiFiche2();
+    if (m_fiche)
+        garde([this] { m_fiche->retiens(m_tables.TableProduits.text(QStringLiteral("NomProduit"))); });
+    const QString texte = copieSelection();
+    ui.Memo1->setPlainText(texte);
+    Memo8->appendPlainText(texte);
+}
+
+void SaisieFicheWeb::TesteSiFiche2()
+{
+    const QStringList lignes = capture();
+    m_modeSiteA = Capture::ModeDe(lignes);
+    if (m_modeSiteA == Capture::ModeSiteA::SiteA && Capture::VerifiePhoto(lignes) == 0) {
+        dialogues().information(QStringLiteral("Attention sélection de la fiche incorrecte!"),
+                                QStringLiteral("Les informations contenues dans la sélection ne permettent "
+                                               "pas d'identifier la fiche. Sélectionnez du début à la fin de "
+                                               "l'offre."));
+        ui.Memo1->clear();
+        return;
+    }
+    TesteExistence2();
+}
+
+void SaisieFicheWeb::TesteExistence2()
+{
+    // Comme pour le site des fiches, une table des remboursements absente est créée vide et la
+    // fiche enregistrée.
+    if (!m_tables.Memoire.exists())
+        m_tables.CreeTableMemoire();
+    if (const auto remboursement =
+            Capture::ChercheRemboursementNumero(m_tables, Capture::RecupNumBrivola(capture()))) {
+        QApplication::beep();
+        if (!dialogues().question(kAttention, Capture::QuestionRemboursement(*remboursement))) {
+            m_tagBoutonFiche = 1;
+            return;
+        }
+    }
+    TesteSiFiche3();
+    EnregistreFicheBrivola();
+}
+
+void SaisieFicheWeb::TesteSiFiche3()
+{
+    QStringList lignes = copieSelection().split(QLatin1Char('\n'));
+    Capture::EpureMemo1(lignes);
+    m_modeSiteA = Capture::ModeDe(lignes);
+    if (m_modeSiteA == Capture::ModeSiteA::SiteA && Capture::VerifiePhoto(lignes) == 0) {
+        ui.Memo1->clear();
+        ui.Edit15->clear();
+        return;
+    }
+    remplaceCapture(lignes);
+    ui.Edit15->setText(lignes.value(0));
+    ui.Edit15->setCursorPosition(0);
+    emit nomDePage(lignes.value(0));
+}
+
+void SaisieFicheWeb::EnregistreFicheBrivola()
+{
+    QStringList lignes = capture();
+    const QString nom = Capture::NomFicheBrivola(lignes, ui.Edit15->text());
+    remplaceCapture(lignes);
+    if (!remplaceFicheDeMemeNom(nom))
+        return;
+    EcrireTableProduitsBrivola();
+    termineEnregistrement();
+}
+
+void SaisieFicheWeb::EcrireTableProduitsBrivola()
+{
+    garde([this] { m_tables.TableProduits.open(); });
+    int nombre = 0;
+    garde([&] { nombre = m_tables.TableProduits.recordCount(); });
+    const Capture::FicheSiteA lue =
+        Capture::EcrireTableProduitsBrivola(capture(), contexte(ui.Edit15->text()), m_modeSiteA, nombre);
+    // Le texte est consommé par la lecture : le mémo finit vide, comme elle.
+    ui.Memo1->clear();
+    Capture::EcritFicheLue(m_tables, lue.fiche);
+    if (!lue.numeroPhoto.isEmpty() && m_visuel && !m_visuel->visuelsBloques()) {
+        garde([&] { m_visuel->SaisieImage2(lue.numeroPhoto); });
+        m_visuel->EnregistreVisuel2();
+    }
+    if (m_bruitage)
+        m_bruitage->SonAppareil();
+}
+
+void SaisieFicheWeb::saisieSiteB()
+{
+    commenceSaisieSite();
+    const QString texte = copieSelection();
+    ui.Memo1->setPlainText(texte);
+    Memo8->setPlainText(texte);
+    TesteSiFiche4();
+    if (ui.CheckBox3->isChecked())
+        emit pausePopups();
+}
+
+std::optional<QString> SaisieFicheWeb::TesteSiFiche5()
+{
+    ui.Memo1->setPlainText(copieSelection());
+    const std::optional<QString> nom = Capture::TesteSelectionSiteB(capture());
+    if (!nom) {
+        dialogues().information(
+            QStringLiteral("Attention sélection de la fiche incorrecte!"),
+            QStringLiteral("Vous devez sélectionner la totalité de l'offre avec la souris"));
+        ui.Memo1->clear();
+        return std::nullopt;
+    }
+    ui.Edit15->setText(*nom);
+    ui.Edit15->setCursorPosition(0);
+    return nom;
+}
+
+void SaisieFicheWeb::TesteSiFiche4()
+{
+    if (const std::optional<QString> nom = TesteSiFiche5())
+        EnregistreFiche4(*nom);
+}
+
+void SaisieFicheWeb::EnregistreFiche4(const QString& nom)
+{
+    // Le visuel et la fiche de ce nom ôtés sont ceux de la fiche courante, que la recherche a placée.
+    if (!remplaceFicheDeMemeNom(nom))
+        return;
+    EcrireTableProduits4(nom);
+    termineEnregistrement();
+}
+
+void SaisieFicheWeb::EcrireTableProduits4(const QString& nom)
+{
+    const QString numero = Capture::NumeroSiteBLibre(m_tables, m_tirage);
+    Capture::EcritFicheLue(m_tables, Capture::EcrireTableProduits4(capture(), nom, numero, contexte(nom)));
+    if (m_fiche)
+        m_fiche->retiens(nom);
+    if (m_bruitage)
+        m_bruitage->SonAppareil();
 }
 
 // ------------------------------------------------------------------ panneau du nom
@@ -337,7 +525,10 @@ void SaisieFicheWeb::BoutonNomProduitClick()
     ui.PanelNomProduit->move(10, 0);
     if (Navigateur* navigateur = m_navigateur())
         garde([&] { ui.Edit1->setText(navigateur->DocumentURL()); });
-    // Sur les sites A et B, le nom se reprendra de la sélection avec leurs propres saisies.
+    if (m_sites.estSiteA(ui.Edit1->text()))
+        TesteSiFiche3();
+    if (m_sites.estSiteB(ui.Edit1->text()))
+        TesteSiFiche5();
     if (ui.BoutonNomProduit->text() == kModifNom) {
         ui.PanelNomProduit->show();
         ui.PanelNomProduit->raise();
@@ -448,32 +639,11 @@ void SaisieFicheWeb::suitLeFocus(QWidget* ancien, QWidget* nouveau)
 
 bool SaisieFicheWeb::eventFilter(QObject* objet, QEvent* event)
 {
-    if (objet == ui.Edit15) {
-        if (event->type() == QEvent::KeyPress) {
-            const int touche = static_cast<QKeyEvent*>(event)->key();
-            if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-                Image2Click();
-                return true;
-            }
-        }
+    if (objet != ui.Edit15 || event->type() != QEvent::KeyPress)
         return false;
-    }
-    // Le panneau suit le pointeur tant que le bouton est tenu, sur lui ou sur son titre.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_glisse = true;
-        m_pointeurAppui = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        m_coinAppui = ui.Panel66->pos();
-        return true;
-    case QEvent::MouseMove:
-        if (m_glisse)
-            ui.Panel66->move(m_coinAppui + static_cast<QMouseEvent*>(event)->globalPosition().toPoint() -
-                             m_pointeurAppui);
-        return m_glisse;
-    case QEvent::MouseButtonRelease:
-        m_glisse = false;
-        return true;
-    default:
+    const int touche = static_cast<QKeyEvent*>(event)->key();
+    if (touche != Qt::Key_Return && touche != Qt::Key_Enter)
         return false;
-    }
+    Image2Click();
+    return true;
 }

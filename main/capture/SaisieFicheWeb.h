@@ -5,12 +5,14 @@
 // l'onglet Web ; la lecture du texte et l'écriture de la fiche sont dans la logique de la capture.
 #pragma once
 
+#include "main/capture/AnalyseFicheSiteA.h"
+
 #include <QObject>
-#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 namespace Catalogue {
 class CatalogueTables;
@@ -30,6 +32,7 @@ class OngletWeb;
 class BruitageAppareil;
 class Navigateur;
 class PanneauVisuelWeb;
+class QPlainTextEdit;
 
 class SaisieFicheWeb : public QObject
 {
@@ -38,8 +41,9 @@ class SaisieFicheWeb : public QObject
 
 public:
     // `navigateur` rend le navigateur de l'onglet, nul tant qu'il n'est pas créé.
-    SaisieFicheWeb(Ui::OngletWeb& ui, Catalogue::CatalogueTables& tables, const Capture::SitesWeb& sites,
-                   std::function<Navigateur*()> navigateur, QObject* parent);
+    // `Memo8` : la copie du texte de saisie, sur l'onglet Produits.
+    SaisieFicheWeb(Ui::OngletWeb& ui, QPlainTextEdit* Memo8, Catalogue::CatalogueTables& tables,
+                   const Capture::SitesWeb& sites, std::function<Navigateur*()> navigateur, QObject* parent);
     ~SaisieFicheWeb() override;
 
     void lieVisuel(PanneauVisuelWeb* visuel) { m_visuel = visuel; }
@@ -47,6 +51,8 @@ public:
     void lieFiche(Fiches::FicheCourante* fiche) { m_fiche = fiche; }
     // Les requêtes au serveur maison : envoi des fiches enregistrées, proposition du nom.
     void lieRequetes(Connexion::RequetesMaison* requetes) { m_requetes = requetes; }
+    // Tirage de la partie au hasard d'un numéro du site B (de 99 à 998).
+    void setTirage(std::function<int()> tirage) { m_tirage = std::move(tirage); }
 
     void BoutonFicheClick();
     void RbButton31Click();
@@ -63,6 +69,12 @@ public:
     void Timer5Timer();
     void Image22Click();
 
+    // Site A : la sélection copiée de nouveau et le nom du produit pris dans sa première ligne.
+    void TesteSiFiche3();
+    // Site B : la sélection contrôlée et le nom du produit pris, sans rien enregistrer ; rien
+    // quand elle est refusée.
+    std::optional<QString> TesteSiFiche5();
+
     // Quitter l'onglet ferme le panneau du nom et celui de la relecture.
     void fermePanneaux();
 
@@ -73,6 +85,15 @@ public:
     const QString& adresseProposee() const { return m_adresseProposee; }
     const QString& identifPropose() const { return m_identifPropose; }
     bool clignote() const { return m_clignote; }
+    Capture::ModeSiteA modeSiteA() const { return m_modeSiteA; }
+
+signals:
+    // Le nom pris d'une sélection du site A devient aussi le nom de la page.
+    void nomDePage(const QString& nom);
+    // Les saisies des sites A et B montrent choisi l'ordre alphabétique de la liste des fiches.
+    void ordreAlphabetique();
+    // Après une saisie du site B, ses propres fenêtres peuvent s'ouvrir un moment.
+    void pausePopups();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
@@ -86,6 +107,23 @@ private:
     void TesteExistence();
     void EnregistreFiche();
     void EcrireTableProduits();
+    // Texte sélectionné dans la page, copié par le navigateur.
+    QString copieSelection();
+    Capture::ContexteFiche contexte(const QString& nom);
+    // Une fiche de ce nom, remplacée si l'utilisateur le veut ; faux quand il garde l'ancienne.
+    bool remplaceFicheDeMemeNom(const QString& nom);
+    // Identifiant de la fiche écrite, puis son envoi au serveur maison.
+    void termineEnregistrement();
+    void commenceSaisieSite();
+    void saisieSiteA();
+    void TesteSiFiche2();
+    void TesteExistence2();
+    void EnregistreFicheBrivola();
+    void EcrireTableProduitsBrivola();
+    void saisieSiteB();
+    void TesteSiFiche4();
+    void EnregistreFiche4(const QString& nom);
+    void EcrireTableProduits4(const QString& nom);
     void EnvoieNomproduit();
     void PostProposeNom();
     void cherchesNomDansListe();
@@ -94,6 +132,7 @@ private:
     void arreteClignotement();
 
     Ui::OngletWeb& ui;
+    QPlainTextEdit* Memo8;
     Catalogue::CatalogueTables& m_tables;
     const Capture::SitesWeb& m_sites;
     std::function<Navigateur*()> m_navigateur;
@@ -110,8 +149,6 @@ private:
     QString m_numeroFiche;
     // Nom du produit à l'ouverture du panneau du nom, rendu par une fermeture sans modification.
     QString m_nomAvantModification;
-    // Glissement du panneau de relecture : pointeur et coin du panneau au moment de l'appui.
-    bool m_glisse = false;
-    QPoint m_pointeurAppui;
-    QPoint m_coinAppui;
+    Capture::ModeSiteA m_modeSiteA = Capture::ModeSiteA::SiteA;
+    std::function<int()> m_tirage;
 };

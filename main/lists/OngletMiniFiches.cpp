@@ -2,10 +2,11 @@
 
 #include "common/Horloge.h"
 #include "common/ImplementationSettings.h"
+#include "main/capture/OuvertureSysteme.h"
+#include "main/letters/EditeurTexte.h"
 #include "main/lists/ListeACocher.h"
 #include "main/lists/MiniFiches.h"
 #include "main/lists/TFormPrintListe.h"
-#include "main/shell/BientotDisponible.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/ChampsTables.h"
 #include "main/shell/FieldBinding.h"
@@ -13,9 +14,12 @@
 #include "main/shell/GrilleLiee.h"
 #include "ui_OngletMiniFiches.h"
 
+#include <QDir>
+#include <QFile>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QUrl>
 
 OngletMiniFiches::OngletMiniFiches(Catalogue::CatalogueTables& tables, QString cheminKalvo,
                                    std::function<TFormPrintListe&()> formPrintListe, QWidget* parent)
@@ -106,10 +110,10 @@ OngletMiniFiches::OngletMiniFiches(Catalogue::CatalogueTables& tables, QString c
     ui->RbButton30->hide();
     ui->razenseigne->hide();
     ui->Button3->hide();
-    for (QWidget* c : {static_cast<QWidget*>(ui->GroupBoxSelection), static_cast<QWidget*>(ui->RbButton10),
-                       static_cast<QWidget*>(ui->RbButton9), static_cast<QWidget*>(ui->BitBtn66),
-                       static_cast<QWidget*>(ui->BitBtn47)})
-        bientotDisponible(c);
+    connect(ui->RbButton9, &QPushButton::clicked, this, &OngletMiniFiches::RbButton9Click);
+    connect(ui->RbButton10, &QPushButton::clicked, this, &OngletMiniFiches::RbButton10Click);
+    connect(ui->BitBtn66, &QPushButton::clicked, this, &OngletMiniFiches::BitBtn66Click);
+    connect(ui->BitBtn47, &QPushButton::clicked, this, &OngletMiniFiches::BitBtn47Click);
     AfficheListe();
 }
 
@@ -122,6 +126,7 @@ void OngletMiniFiches::TabSheet5Show()
         ui->DateTimePicker3->setDate(Horloge::aujourdhui());
     }
     NeutraliseBox();
+    Chargeselection();
 }
 
 // ------------------------------------------------------------------ liste à cocher
@@ -160,6 +165,7 @@ void OngletMiniFiches::BitBtn15Click()
     montreLibellesDetail(false);
     NeutraliseBox();
     ui->BitBtn18->setEnabled(false);
+    activeExportsListe(false);
 }
 
 void OngletMiniFiches::RemplisListBox()
@@ -236,6 +242,7 @@ void OngletMiniFiches::BitBtn17Click()
     ReactiveBox();
     ui->RadioButton13->setChecked(true);
     trie(QString());
+    activeExportsListe(true);
 }
 
 void OngletMiniFiches::CompteListe()
@@ -358,4 +365,94 @@ void OngletMiniFiches::BitBtn18Click()
 {
     const QString adresse = ImplementationSettings(m_cheminKalvo).homeAddress();
     gardeAvecMessage([&] { m_formPrintListe().apercu(m_tables.tableliste, adresse); });
+}
+
+// ------------------------------------------------------------------ liste perso
+
+std::array<QCheckBox*, Listes::kColonnesListePerso> OngletMiniFiches::casesColonnes() const
+{
+    return {ui->CheckBox4,  ui->CheckBox9,  ui->CheckBox10, ui->CheckBox7,  ui->CheckBox5,
+            ui->CheckBox17, ui->CheckBox11, ui->CheckBox18, ui->CheckBox19, ui->CheckBox20,
+            ui->CheckBox12, ui->CheckBox13, ui->CheckBox14, ui->CheckBox15, ui->CheckBox16};
+}
+
+Listes::ChoixColonnes OngletMiniFiches::choixColonnes() const
+{
+    Listes::ChoixColonnes choix{};
+    const auto cases = casesColonnes();
+    for (size_t i = 0; i < cases.size(); ++i)
+        choix[i] = cases[i]->isChecked();
+    return choix;
+}
+
+void OngletMiniFiches::activeExportsListe(bool actifs)
+{
+    ui->RbButton9->setEnabled(actifs);
+    ui->BitBtn66->setEnabled(actifs);
+}
+
+void OngletMiniFiches::SauveSelection()
+{
+    try {
+        Listes::EcritSelection(m_cheminKalvo, choixColonnes());
+    } catch (const std::exception&) {
+        // Un choix qui ne s'enregistre pas reste dans les cases.
+    }
+}
+
+void OngletMiniFiches::Chargeselection()
+{
+    const std::optional<Listes::ChoixColonnes> lu = Listes::LisSelection(m_cheminKalvo);
+    if (!lu)
+        SauveSelection();
+    const auto cases = casesColonnes();
+    for (size_t i = 0; i < cases.size(); ++i)
+        cases[i]->setChecked(lu && (*lu)[i]);
+}
+
+void OngletMiniFiches::RbButton10Click()
+{
+    SauveSelection();
+}
+
+void OngletMiniFiches::RbButton9Click()
+{
+    if (!m_editeur)
+        return;
+    m_editeur->setWindowTitle(QStringLiteral("Editeur de liste"));
+    if (!gardeAvecMessage([this] {
+            Listes::DocumentListe(*m_editeur->texte()->document(), m_tables.tableliste, choixColonnes(),
+                                  Horloge::aujourdhui());
+        }))
+        return;
+    m_editeur->setPoliceInitiale(QStringLiteral("10"), QStringLiteral("Times new roman"));
+    m_editeur->setDialogueEnregistrement(QDir(m_cheminKalvo).filePath(QStringLiteral("courriers")),
+                                         QStringLiteral("Ma liste"));
+    m_editeur->texte()->setTextCursor(QTextCursor(m_editeur->texte()->document()));
+    m_editeur->exec();
+}
+
+void OngletMiniFiches::BitBtn66Click()
+{
+    ui->Button3->show();
+    ui->Button3->repaint();
+    const QDir dossier(m_cheminKalvo);
+    gardeAvecMessage([&] {
+        // L'ancien nom, avec ses majuscules, ne doit pas rester à côté du nouveau.
+        QFile::remove(dossier.filePath(QStringLiteral("MaListe.xls")));
+        Classeurs::EnregistreXls(Listes::ClasseurListe(m_tables.tableliste, choixColonnes(),
+                                                       Horloge::aujourdhui(),
+                                                       ImplementationSettings(m_cheminKalvo).homeAddress()),
+                                 dossier.filePath(Listes::kClasseurListe));
+    });
+    ui->Button3->hide();
+}
+
+void OngletMiniFiches::BitBtn47Click()
+{
+    const QString chemin = QDir(m_cheminKalvo).filePath(Listes::kClasseurListe);
+    gardeAvecMessage([&] {
+        Classeurs::LitXls(chemin);
+        Capture::ouvreAvecLeSysteme(QUrl::fromLocalFile(chemin).toString());
+    });
 }

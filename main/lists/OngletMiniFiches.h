@@ -1,9 +1,11 @@
 // Onglet « Mini-fiches » : liste à cocher des fiches (hors bons plans) et ses quatre listes
 // compagnes, création de la liste dans tableliste, filtres (date limite, note, rayon), sélection
 // par enseigne, tris, grille et fiche de détail, comptes, et état des mini-fiches. La page
-// « Liste perso » en partage les boutons de chargement, de décochage et de création.
+// « Liste perso » en partage les boutons de chargement, de décochage et de création, et exporte
+// la liste avec les colonnes choisies, en texte ou dans "maliste.xls".
 #pragma once
 
+#include "main/lists/ListePerso.h"
 #include "main/shell/DataSource.h"
 
 #include <QWidget>
@@ -13,7 +15,9 @@
 namespace Catalogue {
 class CatalogueTables;
 }
+class EditeurTexte;
 class GrilleLiee;
+class QCheckBox;
 class ListeACocher;
 class QStringListModel;
 class TFormPrintListe;
@@ -33,6 +37,8 @@ public:
     ~OngletMiniFiches() override;
 
     DataSource& sourceListe() { return DataSourceTableListe; }
+    // L'éditeur où s'ouvre la liste texte.
+    void lieEditeur(EditeurTexte* editeur) { m_editeur = editeur; }
 
     void TabSheet5Show();
 
@@ -44,6 +50,12 @@ public:
     void RbButton30Click();
     void validenseigneClick();
     void razenseigneClick();
+    void RbButton9Click();  // « Générer ma liste texte »
+    void RbButton10Click(); // « Enregistrer ma sélection »
+    void BitBtn66Click();   // « Générer ma liste sur Excel »
+    void BitBtn47Click();   // « Voir Ma liste »
+    void SauveSelection();
+    void Chargeselection();
 
     void RemplisListBox();
     void ToutCocher();
@@ -63,6 +75,9 @@ private:
     void montreLibellesDetail(bool montres);
     void annuleRestriction();
     QList<QWidget*> controlesFiltreEtTri() const;
+    std::array<QCheckBox*, Listes::kColonnesListePerso> casesColonnes() const;
+    Listes::ChoixColonnes choixColonnes() const;
+    void activeExportsListe(bool actifs);
 
     std::unique_ptr<Ui::OngletMiniFiches> ui;
     Catalogue::CatalogueTables& m_tables;
@@ -72,4 +87,5 @@ private:
     ListeACocher* m_maListe = nullptr;
     QStringListModel* m_compagnes[4] = {};
     GrilleLiee* m_grille = nullptr;
+    EditeurTexte* m_editeur = nullptr;
 };

@@ -2,10 +2,10 @@
 
 #include "common/Dialogues.h"
 #include "common/Horloge.h"
+#include "main/letters/EditeurTexte.h"
 #include "main/refunds/FiltreRembours.h"
 #include "main/refunds/GraphiqueRembours.h"
 #include "main/refunds/TFormRembours.h"
-#include "main/shell/BientotDisponible.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/ChampsTables.h"
 #include "main/shell/GardeAvecMessage.h"
@@ -14,8 +14,12 @@
 
 #include <QAbstractItemDelegate>
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QProgressDialog>
 
 namespace {
 
@@ -52,12 +56,19 @@ OngletRembours::OngletRembours(Catalogue::CatalogueTables& tables, QString chemi
     for (QDateEdit* date : {ui->DateTimePicker1, ui->DateTimePicker2})
         date->setLocale(QLocale(QLocale::French, QLocale::France));
     ui->ComboBox1->setCurrentIndex(-1);
-    for (QWidget* bouton : {static_cast<QWidget*>(ui->RbButton11), static_cast<QWidget*>(ui->BitBtn35),
-                            static_cast<QWidget*>(ui->BitBtn84), static_cast<QWidget*>(ui->BitBtn36),
-                            static_cast<QWidget*>(ui->RbButton13), static_cast<QWidget*>(ui->RbButton12),
-                            static_cast<QWidget*>(ui->RbButton14), static_cast<QWidget*>(ui->RbButton15),
-                            static_cast<QWidget*>(ui->RbButton16), static_cast<QWidget*>(ui->RbButton17)})
-        bientotDisponible(bouton);
+    const std::pair<QPushButton*, void (OngletRembours::*)()> exports[] = {
+        {ui->RbButton11, &OngletRembours::RbButton11Click},
+        {ui->BitBtn35, &OngletRembours::BitBtn35Click},
+        {ui->BitBtn84, &OngletRembours::BitBtn84Click},
+        {ui->BitBtn36, &OngletRembours::BitBtn36Click},
+        {ui->RbButton13, &OngletRembours::RbButton13Click},
+        {ui->RbButton12, &OngletRembours::RbButton12Click},
+        {ui->RbButton14, &OngletRembours::RbButton14Click},
+        {ui->RbButton15, &OngletRembours::RbButton15Click},
+        {ui->RbButton16, &OngletRembours::RbButton16Click},
+        {ui->RbButton17, &OngletRembours::RbButton17Click}};
+    for (const auto& [bouton, action] : exports)
+        connect(bouton, &QPushButton::clicked, this, action);
 
     connect(ui->DBGrid1, &QTableView::clicked, this, &OngletRembours::DBGrid1CellClick);
     connect(ui->DBGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
@@ -102,8 +113,13 @@ OngletRembours::~OngletRembours() = default;
 void OngletRembours::lieFenetre(TFormRembours* FormRembours)
 {
     m_formRembours = FormRembours;
-    FormRembours->lie(m_source);
+    FormRembours->lie(m_source, m_cheminKalvo);
     connect(FormRembours, &TFormRembours::fermee, this, &OngletRembours::MiseAJourTotaux);
+}
+
+void OngletRembours::lieEditeur(EditeurTexte* editeur)
+{
+    m_editeur = editeur;
 }
 
 void OngletRembours::chargeGraphique()
@@ -298,4 +314,171 @@ bool OngletRembours::eventFilter(QObject* objet, QEvent* event)
     if (objet == ui->DBGrid1 && event->type() == QEvent::KeyPress)
         DBGrid1KeyDown(static_cast<QKeyEvent*>(event)->key());
     return QWidget::eventFilter(objet, event);
+}
+
+// ------------------------------------------------------------------ tableur
+
+int OngletRembours::exporteClasseur(const QString& classeur, Remboursements::Choix choix, bool supprime)
+{
+    Table& t = m_tables.TableRembours3;
+    if (!t.isOpen())
+        return -1;
+    QProgressDialog progression(supprime ? QStringLiteral("Archivage en cours...")
+                                         : QStringLiteral("Copie en cours..."),
+                                QString(), 0, 0, this);
+    progression.setWindowModality(Qt::WindowModal);
+    progression.setMinimumDuration(300);
+    int nombre = -1;
+    bool illisible = false;
+    gardeAvecMessage([&] {
+        try {
+            nombre = Remboursements::ExporteVersClasseur(t, QDir(m_cheminKalvo).filePath(classeur), choix,
+                                                         supprime, [&](int fait, int total) {
+                                                             progression.setMaximum(total);
+                                                             progression.setValue(fait);
+                                                             QCoreApplication::processEvents();
+                                                         });
+        } catch (const Classeurs::ErreurClasseur&) {
+            illisible = true;
+        }
+    });
+    progression.reset();
+    if (illisible)
+        dialogues().information(QStringLiteral("Attention!"), Remboursements::kPasDeTableur);
+    return nombre;
+}
+
+void OngletRembours::RbButton11Click()
+{
+    const int n = exporteClasseur(Remboursements::kClasseurCopie, Remboursements::Choix::Toutes, false);
+    if (n < 0)
+        return;
+    gardeAvecMessage([this] { FiltrerRemboursements(); });
+    dialogues().information(QStringLiteral("Copie terminé !"),
+                            QString::number(n) + (n <= 1 ? QStringLiteral(" rembours copié")
+                                                         : QStringLiteral(" rembours ont été copiés.")));
+}
+
+void OngletRembours::archiveVersClasseur(Remboursements::Choix choix)
+{
+    const int n = exporteClasseur(Remboursements::kClasseurArchives, choix, true);
+    if (n < 0)
+        return;
+    gardeAvecMessage([this] { FiltrerRemboursements(); });
+    dialogues().information(QStringLiteral("Archivage terminé !"),
+                            QString::number(n) + (n <= 1 ? QStringLiteral(" fiche archivée.")
+                                                         : QStringLiteral(" fiches ont été archivées.")));
+}
+
+void OngletRembours::BitBtn35Click()
+{
+    archiveVersClasseur(Remboursements::Choix::Recues);
+}
+
+void OngletRembours::BitBtn84Click()
+{
+    if (dialogues().question(
+            QStringLiteral("Attention !"),
+            QStringLiteral("Cette opération videra toutes les données de la table remboursements !")))
+        archiveVersClasseur(Remboursements::Choix::Toutes);
+}
+
+void OngletRembours::ouvreClasseur(const QString& classeur)
+{
+    try {
+        Remboursements::OuvreClasseurVisible(m_cheminKalvo, classeur);
+    } catch (const Classeurs::ErreurClasseur&) {
+        dialogues().information(QStringLiteral("Attention!"), Remboursements::kPasDeTableur);
+    }
+}
+
+void OngletRembours::BitBtn36Click()
+{
+    ouvreClasseur(Remboursements::kClasseurArchives);
+}
+
+void OngletRembours::RbButton13Click()
+{
+    ouvreClasseur(Remboursements::kClasseurCopie);
+}
+
+// ------------------------------------------------------------------ texte
+
+void OngletRembours::exporteTexte(const QString& document, Remboursements::Choix choix,
+                                  Remboursements::FormatLigne format, bool supprime, const QString& unSeul,
+                                  const QString& plusieurs)
+{
+    Table& t = m_tables.TableRembours3;
+    if (!m_editeur || !t.isOpen())
+        return;
+    int n = -1;
+    gardeAvecMessage([&] {
+        MiseAJourTotaux();
+        n = Remboursements::ExporteVersTexte(t, *m_editeur->texte()->document(),
+                                             {.chemin = QDir(m_cheminKalvo).filePath(document),
+                                              .choix = choix,
+                                              .format = format,
+                                              .supprime = supprime,
+                                              .jour = Horloge::aujourdhui(),
+                                              .totalPrevu = ui->DBEdit39->text(),
+                                              .totalReel = ui->DBEdit40->text()});
+    });
+    if (n < 0)
+        return;
+    if (supprime)
+        gardeAvecMessage([this] { MiseAJourTotaux(); });
+    dialogues().information(QStringLiteral("Archivage terminé !"),
+                            QString::number(n) + (n <= 1 ? unSeul : plusieurs));
+    montreDocument(document);
+}
+
+void OngletRembours::montreDocument(const QString& document)
+{
+    m_editeur->setWindowTitle(QStringLiteral("Editeur de texte"));
+    m_editeur->setPoliceInitiale(QStringLiteral("9"), QStringLiteral("Arial"));
+    m_editeur->setDialogueEnregistrement(m_cheminKalvo, document);
+    QTextCursor debut(m_editeur->texte()->document());
+    m_editeur->texte()->setTextCursor(debut);
+    m_editeur->exec();
+}
+
+void OngletRembours::RbButton12Click()
+{
+    exporteTexte(Remboursements::kDocumentCopie, Remboursements::Choix::Toutes, Remboursements::kLigneCopie,
+                 false, QStringLiteral(" rembours copié."), QStringLiteral(" rembours ont été copiés."));
+}
+
+void OngletRembours::RbButton14Click()
+{
+    exporteTexte(Remboursements::kDocumentArchives, Remboursements::Choix::Recues,
+                 Remboursements::kLigneArchive, true, QStringLiteral(" rembours archivé."),
+                 QStringLiteral(" rembours ont été archivés."));
+}
+
+void OngletRembours::RbButton15Click()
+{
+    exporteTexte(Remboursements::kDocumentArchives, Remboursements::Choix::Toutes,
+                 Remboursements::kLigneArchive, true, QStringLiteral(" rembours archivé."),
+                 QStringLiteral(" rembours ont été archivés."));
+}
+
+// Les vues : le document écrit, ou un document neuf du jour.
+void OngletRembours::vueDocument(const QString& document)
+{
+    if (!m_editeur)
+        return;
+    const QString chemin = QDir(m_cheminKalvo).filePath(document);
+    if (!QFileInfo::exists(chemin) || !m_editeur->chargeFichier(chemin))
+        Remboursements::DocumentVierge(*m_editeur->texte()->document(), Horloge::aujourdhui());
+    montreDocument(document);
+}
+
+void OngletRembours::RbButton16Click()
+{
+    vueDocument(Remboursements::kDocumentCopie);
+}
+
+void OngletRembours::RbButton17Click()
+{
+    vueDocument(Remboursements::kDocumentArchives);
 }

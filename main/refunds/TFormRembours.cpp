@@ -2,13 +2,14 @@
 
 #include "common/Dialogues.h"
 #include "common/Horloge.h"
-#include "main/shell/BientotDisponible.h"
+#include "main/refunds/ExportRembours.h"
 #include "main/shell/ChampsTables.h"
 #include "main/shell/DataSource.h"
 #include "main/shell/FieldBinding.h"
 #include "main/shell/GardeAvecMessage.h"
 #include "ui_TFormRembours.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QScreen>
 
@@ -18,17 +19,18 @@ TFormRembours::TFormRembours(QWidget* parent)
 {
     ui->setupUi(this);
     ui->DateTimePicker1->setLocale(QLocale(QLocale::French, QLocale::France));
-    bientotDisponible(ui->BitBtn4);
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TFormRembours::BitBtn1Click);
     connect(ui->BitBtn2, &QPushButton::clicked, this, &TFormRembours::BitBtn2Click);
     connect(ui->BitBtn3, &QPushButton::clicked, this, &TFormRembours::BitBtn3Click);
+    connect(ui->BitBtn4, &QPushButton::clicked, this, &TFormRembours::BitBtn4Click);
 }
 
 TFormRembours::~TFormRembours() = default;
 
-void TFormRembours::lie(DataSource& rembours)
+void TFormRembours::lie(DataSource& rembours, const QString& cheminKalvo)
 {
     m_source = &rembours;
+    m_cheminKalvo = cheminKalvo;
     new FieldBinding(rembours, Champs::NomProduit, ui->DBEdit1);
     new FieldBinding(rembours, Champs::DateEnvoi, ui->DBEdit2);
     new FieldBinding(rembours, Champs::Nom, ui->DBEdit3);
@@ -80,6 +82,37 @@ void TFormRembours::BitBtn3Click()
             t->cancel();
         t->remove();
     });
+}
+
+// Le montant tapé part avec la demande : il est validé avant l'archivage.
+void TFormRembours::BitBtn4Click()
+{
+    Table* t = m_source ? m_source->dataSet() : nullptr;
+    if (!t || !t->isOpen() || t->isEmpty())
+        return;
+    if (ui->DBEdit6->text().trimmed().isEmpty() &&
+        !dialogues().question(
+            QStringLiteral("Attention !"),
+            QStringLiteral("Ce produit n'a pas été encore remboursé, voulez-vous l'archiver ?")))
+        return;
+    bool illisible = false;
+    const bool fait = gardeAvecMessage([&] {
+        if (t->state() == Table::State::Edit)
+            t->post();
+        try {
+            Remboursements::ExporteVersClasseur(
+                *t, QDir(m_cheminKalvo).filePath(Remboursements::kClasseurArchives),
+                Remboursements::Choix::Courante, true);
+        } catch (const Classeurs::ErreurClasseur&) {
+            illisible = true;
+        }
+    });
+    if (illisible) {
+        dialogues().information(QStringLiteral("Attention!"), Remboursements::kPasDeTableur);
+        return;
+    }
+    if (fait)
+        accept();
 }
 
 void TFormRembours::done(int resultat)

@@ -19,13 +19,15 @@ public:
     explicit TFormRembours(QWidget* parent = nullptr);
     ~TFormRembours() override;
 
-    // Lie les boîtes à la table des remboursements.
-    void lie(DataSource& rembours);
+    // Lie les boîtes à la table des remboursements ; « Archive rembours » écrit dans
+    // "archives.xls" de `cheminKalvo`.
+    void lie(DataSource& rembours, const QString& cheminKalvo);
 
     void FormShow();
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
+    void BitBtn4Click();
     void FormClose();
 
 signals:
@@ -39,4 +41,5 @@ protected:
 private:
     std::unique_ptr<Ui::TFormRembours> ui;
     DataSource* m_source = nullptr;
+    QString m_cheminKalvo;
 };

@@ -5,13 +5,14 @@
 #include "common/Horloge.h"
 #include "common/ImplementationSettings.h"
 #include "main/accounts/RibDefaut.h"
+#include "main/alerts/AlertesProduit.h"
+#include "main/alerts/TForm2.h"
 #include "main/barcode/CodeBarreEan13.h"
 #include "main/lists/FenetreFicheImprimee.h"
 #include "main/sheets/AffichageFiches.h"
 #include "main/sheets/FicheCourante.h"
 #include "main/sheets/MaintenanceFiches.h"
 #include "main/sheets/ValeursFiche.h"
-#include "main/shell/BientotDisponible.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/FieldBinding.h"
 #include "main/shell/GardeAvecMessage.h"
@@ -46,8 +47,6 @@ OngletProduits::OngletProduits(Catalogue::CatalogueTables& tables, DataSource& D
     ui->ComboBox3->addItems(Fiches::ChoixTypeOffre());
     ui->ComboBox2->hide();
     ui->ComboBox3->hide();
-    // « Edition fiche » viendra avec la saisie des fiches des sites A et B.
-    bientotDisponible(ui->RbButton31);
     ui->BitBtn43->hide();
     ui->BitBtn43->setEnabled(false);
     ui->RadioButton5->setChecked(true);
@@ -117,6 +116,7 @@ OngletProduits::OngletProduits(Catalogue::CatalogueTables& tables, DataSource& D
     connect(ui->RbButton38, &QPushButton::clicked, this, &OngletProduits::RbButton38Click);
     connect(ui->BitBtn12, &QPushButton::clicked, this, &OngletProduits::copieVisuel);
     connect(ui->BitBtn10, &QPushButton::clicked, this, &OngletProduits::BitBtn10Click);
+    connect(ui->BoutonAlerte, &QPushButton::clicked, this, &OngletProduits::BoutonAlerteClick);
     PopupMenuFiche = new QMenu(ui->BitBtn10);
     PopupMenuFiche->setObjectName(QStringLiteral("PopupMenuFiche"));
     Ficheduhaut1 =
@@ -144,6 +144,11 @@ OngletProduits::OngletProduits(Catalogue::CatalogueTables& tables, DataSource& D
 }
 
 OngletProduits::~OngletProduits() = default;
+
+QPushButton* OngletProduits::RbButton32() const
+{
+    return ui->RbButton32;
+}
 
 Table& OngletProduits::fiches() const
 {
@@ -219,6 +224,7 @@ void OngletProduits::ActiveBoutons()
     ui->BitBtn5->setEnabled(true);
     ui->BitBtn80->setEnabled(true);
     ui->BitBtn10->setEnabled(true);
+    ui->BoutonAlerte->setEnabled(true);
     m_modeRecherche = 0;
 }
 
@@ -252,6 +258,12 @@ void OngletProduits::BitBtn10Click()
     const FichesImprimees::ValeursFiche fiche = FichesImprimees::LisFiche(m_tables.TableProduits);
     const QString adresseSite = ImplementationSettings(m_tables.cheminKalvo()).homeAddress();
     etat->ImprimeFiche(fiche, adresseSite, m_impressionDirecte == 1);
+}
+
+void OngletProduits::BoutonAlerteClick()
+{
+    if (m_form2)
+        m_form2->exec();
 }
 
 void OngletProduits::BitBtn10KeyDown(int touche)
@@ -599,6 +611,9 @@ void OngletProduits::BitBtn45Click()
         return;
     }
     termineFicheManuelle();
+    gardeAvecMessage([&] {
+        Alertes::alerteAutomatique(m_tables.cheminKalvo(), m_tables.TableProduits, Horloge::aujourdhui());
+    });
     ui->ComboBox2->hide();
     ui->ComboBox3->hide();
     ui->DBMemo3->show();
@@ -665,5 +680,5 @@ void OngletProduits::TabSheet2Exit()
     ui->ComboBox2->hide();
     ui->ComboBox3->hide();
     ui->MemoPreuve->show();
-    ui->RbButton31->setText(QStringLiteral("Edition fiche"));
+    ui->RbButton32->setText(QStringLiteral("Edition fiche"));
 }

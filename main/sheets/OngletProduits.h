@@ -18,11 +18,13 @@ namespace Fiches {
 class FicheCourante;
 }
 class FenetreFicheImprimee;
+class TForm2;
 class FieldBinding;
 class ListeLiee;
 class QAction;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 namespace Ui {
 class OngletProduits;
 }
@@ -40,6 +42,8 @@ public:
     ~OngletProduits() override;
 
     bool modeRecherche() const { return m_modeRecherche == 1; }
+    // « Edition fiche » : il ouvre le panneau de la copie du texte de saisie, qui vit avec la saisie.
+    QPushButton* RbButton32() const;
 
     void TabSheet2Show();
     void TabSheet2Exit();
@@ -68,6 +72,9 @@ public:
     void lieFichesImprimees(FenetreFicheImprimee* FormFicheHaut, FenetreFicheImprimee* Formfichebas,
                             FenetreFicheImprimee* FormFicheHaut2, FenetreFicheImprimee* FormFicheBas2);
     void BitBtn10Click();
+    // La fenêtre d'alerte produit, ouverte par « Alerte Produit ».
+    void lieAlerte(TForm2* form2) { m_form2 = form2; }
+    void BoutonAlerteClick();
     void BitBtn10KeyDown(int touche);
     void BitBtn10Exit();
     void Ficheduhaut1Click();
@@ -120,5 +127,6 @@ private:
     QAction* Ficheduhaut1 = nullptr;
     QAction* Fichedubas1 = nullptr;
     FenetreFicheImprimee* m_fichesImprimees[2][2] = {}; // [avec pièces ? 0 : 1][moitié]
+    TForm2* m_form2 = nullptr;
     QWidget* m_boiteImages = nullptr;
 };

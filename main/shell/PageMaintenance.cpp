@@ -2,7 +2,7 @@
 
 #include "common/Dialogues.h"
 #include "main/letters/TFormGMI.h"
-#include "main/shell/BientotDisponible.h"
+#include "main/refunds/ExportRembours.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/ChoixAncienneSauvegarde.h"
 #include "main/shell/GardeAvecMessage.h"
@@ -96,10 +96,44 @@ PageMaintenance::PageMaintenance(Catalogue::CatalogueTables& tables, Sauvegardes
         });
     }
     connect(ui->Button8, &QPushButton::clicked, this, &PageMaintenance::Button8Click);
-    // Les tableaux des remboursements viendront avec leur export.
-    for (QPushButton* b :
-         {ui->BitBtn63, ui->BitBtn62, ui->Button2, ui->RbButton19, ui->RbButton20, ui->RbButton21})
-        bientotDisponible(b);
+    using namespace Remboursements;
+    connect(ui->BitBtn63, &QPushButton::clicked, this, [this] {
+        voirClasseur(kClasseurArchives,
+                     QStringLiteral("Excel n'est pas présent sur votre ordinateur ou le fichier "
+                                    "\"archives.xls\" n'existe pas, vous pouvez le restaurer ou "
+                                    "utiliser le mode texte"));
+    });
+    connect(ui->RbButton19, &QPushButton::clicked, this, [this] {
+        voirClasseur(kClasseurCopie,
+                     QStringLiteral("Excel n'est pas présent sur votre ordinateur ou le fichier "
+                                    "\"copie archives.xlx\" n'existe pas, vous pouvez le créer ou "
+                                    "utiliser le mode texte"));
+    });
+    // Le classeur de copie est "copie archives.xls", celui qu'écrit la copie des remboursements.
+    connect(ui->BitBtn62, &QPushButton::clicked, this, [this] {
+        remplaceClasseur(QStringLiteral("Le tableau archives.xls sera remplacé par sa dernière sauvegarde "),
+                         m_sauvegarde.dossierSauvetables() + QLatin1Char('/') + kClasseurArchives,
+                         kClasseurArchives,
+                         QStringLiteral("Aucune sauvegarde de %1 n'a été trouvée.").arg(kClasseurArchives));
+    });
+    connect(ui->RbButton20, &QPushButton::clicked, this, [this] {
+        remplaceClasseur(
+            QStringLiteral("Le tableau copiearchives.xls sera remplacé par sa dernière sauvegarde "),
+            m_sauvegarde.dossierSauvetables() + QLatin1Char('/') + kClasseurCopie, kClasseurCopie,
+            QStringLiteral("Aucune sauvegarde de %1 n'a été trouvée.").arg(kClasseurCopie));
+    });
+    connect(ui->Button2, &QPushButton::clicked, this, [this] {
+        remplaceClasseur(
+            QStringLiteral("Cette opération remplace le fichier archives.xls par un fichier vide"),
+            QDir(m_sauvegarde.appFolder()).filePath(kModeleArchives), kClasseurArchives,
+            QStringLiteral("Le modèle %1 manque.").arg(kModeleArchives));
+    });
+    connect(ui->RbButton21, &QPushButton::clicked, this, [this] {
+        remplaceClasseur(
+            QStringLiteral("Cette opération remplace le fichier copiearchives.xls par un fichier vide"),
+            QDir(m_sauvegarde.appFolder()).filePath(kModeleCopie), kClasseurCopie,
+            QStringLiteral("Le modèle %1 manque.").arg(kModeleCopie));
+    });
 }
 
 PageMaintenance::~PageMaintenance() = default;
@@ -246,4 +280,27 @@ void PageMaintenance::RestaureAncienne(const QString& copie, const QList<Entrete
         dialogues().information(
             kAttention, QStringLiteral("La copie du %1 ne contient pas : %2. Ces tables n'ont pas changé.")
                             .arg(date, absentes.join(QStringLiteral(", "))));
+}
+
+void PageMaintenance::voirClasseur(const QString& classeur, const QString& echec)
+{
+    try {
+        Remboursements::OuvreClasseurVisible(m_sauvegarde.appFolder(), classeur);
+    } catch (const Classeurs::ErreurClasseur&) {
+        dialogues().information(QStringLiteral("Attention!"), echec);
+    }
+}
+
+void PageMaintenance::remplaceClasseur(const QString& question, const QString& source,
+                                       const QString& classeur, const QString& absente)
+{
+    if (!dialogues().question(kAttention, question))
+        return;
+    gardeAvecMessage([&] {
+        if (!m_sauvegarde.RemplaceClasseur(source, classeur)) {
+            dialogues().information(kAttention, absente);
+            return;
+        }
+        QApplication::beep();
+    });
 }

@@ -51,6 +51,11 @@ private:
     void restaureTable(Sauvegardes::MaintenanceTables::Entretenue table);
     void razComptes(bool occasionnels);
     void Button8Click();
+    // « Voir archives » et « Voir copie rembours » : `echec` dit pourquoi le classeur ne s'ouvre pas.
+    void voirClasseur(const QString& classeur, const QString& echec);
+    // « Restaurer » et « RAZ » d'un classeur : `source` remplace `classeur` après la question.
+    void remplaceClasseur(const QString& question, const QString& source, const QString& classeur,
+                          const QString& absente);
 
     std::unique_ptr<Ui::PageMaintenance> ui;
     Catalogue::CatalogueTables& m_tables;

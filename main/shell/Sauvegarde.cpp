@@ -1,5 +1,7 @@
 #include "main/shell/Sauvegarde.h"
 
+#include "main/refunds/ExportRembours.h"
+#include "main/shell/ClasseurXls.h"
 #include "main/shell/SqliteSupport.h"
 #include "main/shell/Table.h"
 #include "main/shell/VerificationTables.h"
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -257,6 +260,22 @@ void Sauvegarde::SauvegardeTables(const Progression& progression) const
                 echec(nom + QStringLiteral(" : ") + fichier.errorString());
         }
     }
+    for (const QString& nom : {Remboursements::kClasseurArchives, Remboursements::kClasseurCopie}) {
+        const QString de = QDir(m_appFolder).filePath(nom);
+        if (!QFileInfo::exists(de))
+            continue;
+        try {
+            Classeurs::LitXls(de);
+        } catch (const Classeurs::ErreurClasseur&) {
+            endommagees << QStringLiteral(
+                               "Le tableau %1 est endommagé : la sauvegarde précédente est conservée.")
+                               .arg(nom);
+            continue;
+        }
+        QFile fichier(de);
+        if (!fichier.copy(nouveau + QLatin1Char('/') + nom))
+            echec(nom + QStringLiteral(" : ") + fichier.errorString());
+    }
     if (!endommagees.isEmpty())
         echec(endommagees.join(QLatin1Char('\n')));
 
@@ -324,6 +343,25 @@ bool Sauvegarde::RestaureTable(Table& table, const QString& dossierCopie) const
     }
     table.open();
     return restauree;
+}
+
+bool Sauvegarde::RemplaceClasseur(const QString& source, const QString& nom) const
+{
+    QFile fichier(source);
+    if (!fichier.exists())
+        return false;
+    try {
+        Classeurs::LitXls(source);
+    } catch (const Classeurs::ErreurClasseur& e) {
+        throw SauvegardeError(e.message() + QStringLiteral(" Le tableau %1 n'a pas été remplacé.").arg(nom));
+    }
+    if (!fichier.open(QIODevice::ReadOnly))
+        throw SauvegardeError(source + QStringLiteral(" : ") + fichier.errorString());
+    const QByteArray octets = fichier.readAll();
+    QSaveFile cible(QDir(m_appFolder).filePath(nom));
+    if (!cible.open(QIODevice::WriteOnly) || cible.write(octets) != octets.size() || !cible.commit())
+        throw SauvegardeError(nom + QStringLiteral(" : ") + cible.errorString());
+    return true;
 }
 
 QString Sauvegarde::copieSaineLaPlusRecente(const QString& nomFichier) const

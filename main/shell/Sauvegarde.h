@@ -1,6 +1,7 @@
 // Sauvegarde des tables : dossier de sauvegarde et mode (params/chemsav.txt,
-// params/save.txt), copie complète de tables/ dans <dossier de sauvegarde>/sauvetables,
-// copies précédentes datées dans sauvetables.anciennes, restauration d'une table.
+// params/save.txt), copie complète de tables/ et des deux classeurs des remboursements dans
+// <dossier de sauvegarde>/sauvetables, copies précédentes datées dans sauvetables.anciennes,
+// restauration d'une table ou d'un classeur.
 #pragma once
 
 #include "common/ErreurMessage.h"
@@ -70,8 +71,9 @@ public:
     // écrit avec la valeur par défaut quand il ne se lit pas.
     int nombreAnciennesAGarder() const;
 
-    // Copie chaque fichier de <dossier d'application>/tables dans un nouveau dossier ;
-    // chaque table copiée doit passer quick_check et s'ouvrir. Alors seulement elle
+    // Copie chaque fichier de <dossier d'application>/tables dans un nouveau dossier, avec
+    // "archives.xls" et "copie archives.xls" quand ils existent ; chaque table copiée doit passer
+    // quick_check et s'ouvrir, chaque classeur se lire. Alors seulement elle
     // devient sauvetables, la copie qu'elle remplace rejoint les anciennes et les plus
     // vieilles au-delà du nombre gardé sont effacées. En cas d'échec rien ne bouge et
     // SauvegardeError porte le message (« La table produits est endommagée : ... »).
@@ -89,6 +91,11 @@ public:
     // Remplace le fichier d'une table fermée par `modele` (copie ou modèle vide), de la
     // même manière sûre. Rend faux quand `modele` n'existe pas.
     bool RemplaceFichierTable(const QString& fichierTable, const QString& modele) const;
+
+    // Remplace le classeur `nom` du dossier d'application par `source` (sa sauvegarde ou un
+    // modèle vide), d'un seul renommage. Rend faux, sans rien changer, quand `source` manque ;
+    // lève SauvegardeError, sans rien changer, quand elle ne se lit pas.
+    bool RemplaceClasseur(const QString& source, const QString& nom) const;
 
     // Supprime le dossier et tout ce qu'il contient, fichiers en lecture seule compris ;
     // les échecs sont ignorés.

@@ -1,6 +1,9 @@
 // Textes tirés au hasard (graine fixe) ou abîmés à partir des fiches d'essai : la lecture rend
 // toujours une fiche, dont les champs restent de la forme attendue.
+#include "OffresSitesAB.h"
 #include "main/capture/AnalyseFiche.h"
+#include "main/capture/AnalyseFicheSiteA.h"
+#include "main/capture/AnalyseFicheSiteB.h"
 #include "main/capture/NomProduit.h"
 #include "main/sheets/ValeursFiche.h"
 
@@ -16,7 +19,7 @@ namespace {
 
 using namespace Capture;
 
-const ContexteFiche kContexte{QStringLiteral("Produit essai"), QStringLiteral("RIP"), 3};
+const ContexteFiche kContexte{QStringLiteral("Produit essai"), QStringLiteral("RIP"), 3, QDate(2026, 12, 15)};
 
 QList<QStringList> fichesDEssai()
 {
@@ -77,7 +80,23 @@ public:
                                               QStringLiteral(">"),
                                               QStringLiteral("<"),
                                               QStringLiteral("\""),
-                                              QStringLiteral("\t")};
+                                              QStringLiteral("\t"),
+                                              QStringLiteral("code-barre "),
+                                              QStringLiteral("Envoyez le tout"),
+                                              QStringLiteral("Attention"),
+                                              QStringLiteral("Photo Tessaro"),
+                                              QStringLiteral("Tessaro du Jour"),
+                                              QStringLiteral("Enseigne(s) porteuse(s) de l'offre:"),
+                                              QStringLiteral("Produit non porteur de l'offre"),
+                                              QStringLiteral("Code-Barres"),
+                                              QStringLiteral("Modalités"),
+                                              QStringLiteral("Info +"),
+                                              QStringLiteral("Prix"),
+                                              QStringLiteral("("),
+                                              QStringLiteral(" specifiee"),
+                                              QStringLiteral("collector"),
+                                              QStringLiteral("Preuve d'achat spécifique nécessaire"),
+                                              QStringLiteral("-")};
         QString texte;
         const int longueur = entre(0, longueurMax);
         while (texte.size() < longueur) {
@@ -219,6 +238,52 @@ TEST(LectureFicheRobustesse, TextesAbimesOuTiresAuHasard)
     }
 }
 
+// Offres des sites A, C et B abîmées ou tirées au hasard : les deux lectures rendent toujours
+// une fiche complète, aux champs fixes en place.
+TEST(LectureFicheRobustesse, OffresDesSitesAEtBAbimeesOuTireesAuHasard)
+{
+    QList<QStringList> offres;
+    for (const auto& offre : offresSiteA())
+        offres << offre.lignes;
+    for (const auto& offre : offresSiteB())
+        offres << offre.lignes;
+    Hasard hasard(20261218);
+    for (int essai = 0; essai < 3000 && !::testing::Test::HasFailure(); ++essai) {
+        QStringList lignes;
+        if (hasard.uneFoisSur(5)) {
+            lignes = hasard.texte(hasard.entre(0, 40), 80);
+        } else {
+            lignes = offres.at(hasard.entre(0, int(offres.size()) - 1));
+            hasard.abime(lignes);
+        }
+        if (hasard.uneFoisSur(50) && !lignes.isEmpty())
+            lignes[hasard.entre(0, int(lignes.size()) - 1)] = hasard.ligne(200000);
+        SCOPED_TRACE(essai);
+
+        QStringList a = lignes;
+        EpureMemo1(a);
+        const ModeSiteA mode = ModeDe(a);
+        VerifiePhoto(a);
+        const QString nom = NomFicheBrivola(a, hasard.uneFoisSur(2) ? QString() : a.value(0));
+        const FicheSiteA lueA = EcrireTableProduitsBrivola(a, kContexte, mode, essai);
+        EXPECT_TRUE(lueA.fiche.lectureComplete);
+        EXPECT_EQ(lueA.fiche.Piece2, QStringLiteral("- ticket de caisse"));
+        EXPECT_EQ(lueA.fiche.Rayon, QStringLiteral("rayon"));
+        EXPECT_TRUE(lueA.fiche.NumProduit.has_value());
+        EXPECT_TRUE(mode == ModeSiteA::SiteA || lueA.numeroPhoto.isEmpty());
+        EXPECT_LE(lueA.fiche.Remarques.count(QLatin1Char('\n')), lignes.size());
+
+        const std::optional<QString> nomB = TesteSelectionSiteB(lignes);
+        EXPECT_TRUE(!nomB || (lignes.size() >= 5 && lignes.size() <= 15));
+        const FicheLue lueB =
+            EcrireTableProduits4(lignes, nomB.value_or(nom), NumeroSiteB(essai, 99), kContexte);
+        EXPECT_TRUE(lueB.DateLimite.isValid());
+        EXPECT_TRUE(lueB.Piece1.startsWith(QStringLiteral("- ")));
+        EXPECT_EQ(lueB.Rayon, QStringLiteral("rayon"));
+        EXPECT_TRUE(!lueB.PrixEuro || std::isfinite(*lueB.PrixEuro));
+    }
+}
+
 TEST(LectureFicheRobustesse, CentMilleLignes)
 {
     Hasard hasard(7);
@@ -226,6 +291,8 @@ TEST(LectureFicheRobustesse, CentMilleLignes)
     while (lignes.size() < 100000)
         lignes << (hasard.uneFoisSur(2) ? QString() : hasard.ligne(30));
     lis(lignes);
+    EcrireTableProduitsBrivola(lignes, kContexte, ModeSiteA::SiteA, 0);
+    EcrireTableProduits4(lignes, QStringLiteral("Nom"), NumeroSiteB(0, 99), kContexte);
 }
 
 } // namespace

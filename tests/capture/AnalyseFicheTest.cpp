@@ -12,7 +12,7 @@ namespace {
 
 using namespace Capture;
 
-const ContexteFiche kContexte{QStringLiteral("Produit essai"), QStringLiteral("RIP"), 2};
+const ContexteFiche kContexte{QStringLiteral("Produit essai"), QStringLiteral("RIP"), 2, QDate(2026, 12, 15)};
 
 class LectureFiche : public ::testing::TestWithParam<CasFiche>
 {

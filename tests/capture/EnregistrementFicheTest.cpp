@@ -20,7 +20,8 @@ class EnregistrementFicheTest : public ::testing::Test
 protected:
     FicheLue lue(const char* fichier, const QString& nom)
     {
-        return EcrireTableProduits(litFiche(QString::fromUtf8(fichier)), {nom, QStringLiteral("RIB"), 1});
+        return EcrireTableProduits(litFiche(QString::fromUtf8(fichier)),
+                                   {nom, QStringLiteral("RIB"), 1, QDate()});
     }
     TestAppFolder dossier;
     std::unique_ptr<Catalogue::CatalogueTables> tables = ouvreTables(dossier);
@@ -71,7 +72,8 @@ TEST_F(EnregistrementFicheTest, NumeroDeFicheDonneParLeMoteurEtCodeBarreLisible)
     ASSERT_EQ(lignes[19], QStringLiteral("EAN : 3 245 678 90 12 34"));
     lignes[19] = QStringLiteral("EAN : 3 245 678 90 12 36");
     const QString numero = EcritFicheLue(
-        *tables, EcrireTableProduits(lignes, {QStringLiteral("Thé vert"), QStringLiteral("RIB"), 1}));
+        *tables,
+        EcrireTableProduits(lignes, {QStringLiteral("Thé vert"), QStringLiteral("RIB"), 1, QDate()}));
     EXPECT_EQ(numero, QStringLiteral("4"));
 
     Table relue(dossier.path(QStringLiteral("tables/produits.db")));

@@ -4,6 +4,7 @@
 #include "ModulesDeTest.h"
 #include "PagesDeTest.h"
 #include "connect/ProcessusHejmo.h"
+#include "connect/ReglagesMembre.h"
 #include "main/app/TForm1.h"
 #include "main/capture/Navigateur.h"
 #include "main/capture/OuvertureSysteme.h"
@@ -11,6 +12,7 @@
 #include "main/connect/RequetesMaison.h"
 #include "support/AttenteBoucle.h"
 #include "support/DialoguesScript.h"
+#include "support/ProgrammeTemoin.h"
 #include "support/TestAppFolder.h"
 #include "support/TestControles.h"
 #include "support/TestFichiers.h"
@@ -23,7 +25,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
@@ -46,14 +47,6 @@ QString hote(const ServeurHttpTest& serveur)
 bool attendQue(const std::function<bool()>& condition, int ms = kAttente)
 {
     return ::attendQue(condition, ms);
-}
-
-// Un port de discussion libre pour chaque essai : ceux qui tournent ensemble n'écoutent pas le même.
-quint16 portLibre()
-{
-    QTcpServer essai;
-    essai.listen(QHostAddress::LocalHost, 0);
-    return essai.serverPort();
 }
 
 class OngletWebTest : public ::testing::Test
@@ -475,7 +468,8 @@ TEST_F(OngletWebVersionTest, VersionPlusRecenteDuServeurProposeeEtOuiAvertitLeSe
     EXPECT_FALSE(c("Edit21")->isVisible());
     EXPECT_FALSE(c("EditVersion")->isVisible());
 
-    script.repond(true);
+    // Non : rien n'est envoyé, le site s'ouvre de même.
+    script.repond(false);
     ouvreSiteA();
     EXPECT_EQ(texte("Edit21"), QStringLiteral("210105"));
     ASSERT_EQ(script.appels().size(), 1);
@@ -483,14 +477,19 @@ TEST_F(OngletWebVersionTest, VersionPlusRecenteDuServeurProposeeEtOuiAvertitLeSe
     EXPECT_EQ(script.appels().first().titre, QStringLiteral("Message Kalvo"));
     EXPECT_EQ(script.appels().first().texte,
               QStringLiteral("Une nouvelle version de Kalvo est disponible, voulez-vous l'installer ?"));
-    EXPECT_EQ(avis(hejmo), QList<QStringList>({{QStringLiteral("127.0.0.1")}}));
+    EXPECT_TRUE(avis(hejmo).isEmpty());
 
-    // Non : rien n'est envoyé, le site s'ouvre de même.
+    // Oui : l'avis au serveur, puis Relevo lancé et Kalvo fermé sans autre question.
     ASSERT_TRUE(chargement([&] { c<QPushButton>("BoutonWebOff")->click(); }));
-    script.repond(false);
-    ouvreSiteA();
+    ASSERT_TRUE(poseTemoin(dossier.path(), QStringLiteral("Relevo")));
+    // La vérification seule, sans la page du site : Kalvo fermé, rien ne doit plus la charger.
+    script.repond(true);
+    form->ongletWeb()->Verifieversion();
+    EXPECT_EQ(lancementTemoin(dossier.path(), QStringLiteral("Relevo")),
+              dossier.path() + QStringLiteral("|0"));
     EXPECT_EQ(script.appels().size(), 2);
-    EXPECT_EQ(avis(hejmo).size(), 1);
+    EXPECT_EQ(avis(hejmo), QList<QStringList>({{QStringLiteral("127.0.0.1")}}));
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(OngletWebVersionTest, VersionEgaleOuAncienneRienNEstDemande)

@@ -1,9 +1,11 @@
 #include "main/capture/SaisieFicheWeb.h"
 
 #include "BaseHejmoLue.h"
+#include "FicheEnregistree.h"
 #include "FichesAttendues.h"
 #include "ImagesDeTest.h"
 #include "LectureCodeBarre.h"
+#include "SaisieEnFenetre.h"
 #include "common/Horloge.h"
 #include "connect/ProcessusHejmo.h"
 #include "main/app/TForm1.h"
@@ -25,7 +27,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -81,21 +82,6 @@ QString numeroDe(const char* fichier)
 QByteArray echappe(const QString& texte)
 {
     return texte.toHtmlEscaped().toUtf8();
-}
-
-// Champs de la fiche enregistrée, écrits comme ceux de la fiche lue.
-QMap<QString, QString> champsEnregistres(Table& t, const QStringList& cles)
-{
-    QMap<QString, QString> lus;
-    for (const QString& cle : cles) {
-        if (cle == QLatin1String("bonPlan") || cle == QLatin1String("lectureComplete"))
-            continue;
-        if (cle == QLatin1String("PrixEuro"))
-            lus[cle] = t.isNull(cle) ? QString() : QString::number(t.value(cle).toDouble());
-        else
-            lus[cle] = t.text(cle);
-    }
-    return lus;
 }
 
 class SaisieFicheWebTest : public ::testing::Test
@@ -172,18 +158,9 @@ protected:
     }
     bool sonJoue() const { return form->bruitage().lecteur() != nullptr; }
 
-    // Ouvre une page par la barre d'adresse et attend la fin de son chargement.
     [[nodiscard]] bool ouvre(const QString& chemin)
     {
-        bool complet = false;
-        const auto connexion = QObject::connect(
-            form->ongletWeb()->WebBrowser1(), &Navigateur::DocumentComplete, [&complet] { complet = true; });
-        edit("Edit1")->setText(site.url(chemin).toString());
-        QTest::keyClick(edit("Edit1"), Qt::Key_Return);
-        const bool fait = attendQue([&] { return complet; }, kAttente);
-        QObject::disconnect(connexion);
-        QCoreApplication::processEvents();
-        return fait;
+        return ouvreParLaBarre(*form, site.url(chemin), kAttente);
     }
 
     // Texte collé puis « Saisie fiche » et « Saisie fiche » du panneau de relecture.
@@ -196,22 +173,11 @@ protected:
         ASSERT_TRUE(c("PanelNomProduit")->isVisible());
     }
 
-    // La fiche de ce nom relue dans le fichier ; faux quand elle n'y est pas.
     bool relis(const QString& nom, const std::function<void(Table&)>& lecture)
     {
-        Table t(dossier.path(QStringLiteral("tables/produits.db")));
-        t.open();
-        if (!t.locate(kNom, nom))
-            return false;
-        lecture(t);
-        return true;
+        return relisFiche(dossier, nom, lecture);
     }
-    int nombreDeFiches(const char* table = "produits.db")
-    {
-        Table t(dossier.path(QStringLiteral("tables/") + QLatin1String(table)));
-        t.open();
-        return t.recordCount();
-    }
+    int nombreDeFiches(const char* table = "produits.db") { return ::nombreDeFiches(dossier, table); }
     void compare(const CasFiche& cas, const QString& nom, const QMap<QString, QString>& autres = {})
     {
         QMap<QString, QString> attendus = attendusPour(cas, nom, QString());
@@ -525,7 +491,7 @@ TEST_F(SaisieFicheWebTest, PageSansCadresOuCadreVideRienDeLuRienDEcrit)
     EXPECT_FALSE(sonJoue());
 }
 
-TEST_F(SaisieFicheWebTest, PanneauDeRelectureOuvertFermeEtDeplace)
+TEST_F(SaisieFicheWebTest, PanneauDeRelectureOuvertEtFerme)
 {
     demarre();
     auto* RbButton31 = rbButton31();
@@ -555,24 +521,6 @@ TEST_F(SaisieFicheWebTest, PanneauDeRelectureOuvertFermeEtDeplace)
     memo("Memo1")->setPlainText(QStringLiteral("a\n\nb\nFiche"));
     saisie()->Panel66Enter();
     EXPECT_EQ(memo("Memo1")->toPlainText(), QStringLiteral("Fiche"));
-
-    // Tiré par son titre ou par son fond, le panneau suit le pointeur.
-    QWidget* panneau = c("Panel66");
-    for (const char* prise : {"Label66", "Panel66"}) {
-        QWidget* w = c(prise);
-        const QPoint depart = panneau->pos();
-        const QPoint appui(5, 5);
-        const auto envoie = [&](QEvent::Type type, QPoint local, Qt::MouseButtons boutons) {
-            QMouseEvent e(type, local, w->mapToGlobal(local), Qt::LeftButton, boutons, Qt::NoModifier);
-            QCoreApplication::sendEvent(w, &e);
-        };
-        envoie(QEvent::MouseButtonPress, appui, Qt::LeftButton);
-        envoie(QEvent::MouseMove, appui + QPoint(30, 12), Qt::LeftButton);
-        EXPECT_EQ(panneau->pos(), depart + QPoint(30, 12)) << prise;
-        envoie(QEvent::MouseButtonRelease, appui + QPoint(30, 12), Qt::NoButton);
-        envoie(QEvent::MouseMove, appui + QPoint(60, 40), Qt::NoButton);
-        EXPECT_EQ(panneau->pos(), depart + QPoint(30, 12)) << prise;
-    }
 }
 
 TEST_F(SaisieFicheWebTest, PanneauDuNomOuvertFermeEtNomRendu)

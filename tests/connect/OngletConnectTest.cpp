@@ -1,12 +1,12 @@
 #include "main/connect/OngletConnect.h"
 
 #include "ProcessusHejmo.h"
+#include "ReglagesMembre.h"
 #include "common/Horloge.h"
 #include "common/SettingsFile.h"
 #include "support/AttenteBoucle.h"
 #include "support/DialoguesScript.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,25 +21,12 @@
 
 namespace {
 
-quint16 portLibre()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
 // Un membre : son dossier d'application, ses pages de l'onglet Connect et sa barre d'état.
 struct Membre
 {
     Membre(const QString& racine, quint16 port, quint16 portPairs, const QStringList& identite)
     {
-        QDir(dossier.path()).mkpath(QStringLiteral("params"));
-        SettingsFile(dossier.path(), QStringLiteral("params/Kalvo.ini"))
-            .write({QStringLiteral("[home]"), QStringLiteral("address=") + racine, QStringLiteral("[chat]"),
-                    QStringLiteral("port=%1").arg(port), QStringLiteral("peerPort=%1").arg(portPairs)});
-        const char* fichiers[] = {"params/Pseudo.txt", "params/Dept.txt", "params/email.txt"};
-        for (int i = 0; i < identite.size(); ++i)
-            SettingsFile(dossier.path(), QString::fromLatin1(fichiers[i])).write({identite.at(i)});
+        ecritReglagesMembre(dossier.path(), racine, port, portPairs, identite);
         pages = new QTabWidget(&fenetre);
         pages->addTab(new QWidget, QStringLiteral("Email"));
         for (auto*& l : statut)

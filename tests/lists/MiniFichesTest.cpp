@@ -70,9 +70,7 @@ protected:
     void SetUp() override
     {
         tables = ouvreTables(dossier);
-        tables->CreeTableListe();
-        tables->tableliste.setTableName(QStringLiteral("tables\\tableliste.db"));
-        tables->tableliste.open();
+        ouvreTableListe(*tables);
     }
     void ajoute(const QString& nom, const QString& offre, const QString& rayon = {},
                 const QString& enseigne = {}, const QVariant& note = {})

@@ -4,10 +4,13 @@
 #include "letters/PdfDeTest.h"
 #include "main/app/FenetresSecondaires.h"
 #include "main/app/TForm1.h"
+#include "main/letters/TForm5.h"
 #include "main/lists/EtatMiniFiches.h"
+#include "main/lists/ListePerso.h"
 #include "main/lists/TFormPrintListe.h"
 #include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
+#include "support/OuverturesNotees.h"
 #include "support/TestAppFolder.h"
 #include "support/TestControles.h"
 #include "support/TestFichiers.h"
@@ -27,6 +30,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -255,6 +259,61 @@ TEST_F(OngletMiniFichesTest, QuinzeFichesImprimeesSurTroisPagesDansLeursBandes)
             EXPECT_EQ(trouves, 1) << attendu.toStdString();
         }
     }
+}
+
+TEST_F(OngletMiniFichesTest, ListePersoAvecLesColonnesChoisies)
+{
+    for (int i = 0; i < 3; ++i)
+        ajoute(QStringLiteral("Fiche%1").arg(i), QStringLiteral("1%1/01/2027").arg(i),
+               i == 1 ? QString() : QStringLiteral("Rayon %1").arg(i), QStringLiteral("Leclerc"), i);
+    // Le fichier du choix manquait à l'affichage de l'onglet : il est écrit, les cases décochées.
+    EXPECT_EQ(Listes::LisSelection(folder.path()), Listes::ChoixColonnes{});
+    for (const char* c : {"CheckBox4", "CheckBox5", "CheckBox11"})
+        controle<QCheckBox>(c)->setChecked(true);
+    clique("RbButton10");
+    controle<QCheckBox>("CheckBox5")->setChecked(false);
+    auto* onglets = f.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    onglets->setCurrentIndex(0);
+    onglets->setCurrentWidget(f.findChild<QWidget*>(QStringLiteral("TabSheet5")));
+    EXPECT_TRUE(controle<QCheckBox>("CheckBox5")->isChecked());
+    EXPECT_FALSE(controle<QCheckBox>("CheckBox9")->isChecked());
+
+    clique("BitBtn15");
+    EXPECT_FALSE(controle<QPushButton>("BitBtn66")->isEnabled());
+    clique("BitBtn17");
+    ASSERT_TRUE(controle<QPushButton>("BitBtn66")->isEnabled());
+    clique("BitBtn66");
+    const QList<Classeurs::Ligne> lignes =
+        Classeurs::LitXls(folder.path(Listes::kClasseurListe)).feuilles.first().lignes;
+    ASSERT_EQ(lignes.size(), 6);
+    EXPECT_EQ(lignes.at(0).value(0), QStringLiteral("Ma liste du  15/12/2026"));
+    EXPECT_EQ(lignes.at(0).value(1), QStringLiteral("https://accueil.exemple/"));
+    EXPECT_EQ(lignes.at(3),
+              (QVariantList{QStringLiteral("Fiche0"), QStringLiteral("Rayon 0"), QStringLiteral("0 €")}));
+    EXPECT_EQ(lignes.at(4), (QVariantList{QStringLiteral("Fiche1"), QVariant(), QStringLiteral("0 €")}));
+    EXPECT_FALSE(controle<QPushButton>("Button3")->isVisible());
+
+    OuverturesNotees ouvertures;
+    clique("BitBtn47");
+    EXPECT_EQ(ouvertures.adresses,
+              QStringList{QUrl::fromLocalFile(folder.path(Listes::kClasseurListe)).toString()});
+
+    TForm5* editeur = f.fenetres().Form5;
+    QString titre;
+    QString texte;
+    QTimer::singleShot(0, editeur, [&] {
+        titre = editeur->windowTitle();
+        texte = editeur->texte()->toPlainText();
+        script.repond(false);
+        editeur->Quitter1Click();
+    });
+    clique("RbButton9");
+    EXPECT_EQ(titre, QStringLiteral("Editeur de liste"));
+    // Sans prix, la colonne choisie ne laisse que ses deux blancs.
+    EXPECT_EQ(
+        texte.toStdString(),
+        "Ma liste du  15/12/2026\n  \n  Fiche0  Rayon 0  \n  \n  Fiche1    \n  \n  Fiche2  Rayon 2  \n  ");
+    EXPECT_EQ(editeur->nomDialogue(), QStringLiteral("Ma liste"));
 }
 
 } // namespace

@@ -1,14 +1,19 @@
 #include "main/refunds/OngletRembours.h"
 
 #include "common/Horloge.h"
+#include "main/letters/Rtf.h"
+#include "main/letters/TForm5.h"
+#include "main/refunds/ExportRembours.h"
 #include "main/refunds/GraphiqueRembours.h"
 #include "main/refunds/TFormRembours.h"
 #include "main/shell/CatalogueTables.h"
 #include "support/AjoutEnregistrement.h"
 #include "support/DialoguesScript.h"
+#include "support/OuverturesNotees.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
 #include "support/TestControles.h"
+#include "support/TestFichiers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -137,7 +142,9 @@ protected:
     {
         page = std::make_unique<OngletRembours>(*tables, folder.path());
         form = std::make_unique<TFormRembours>();
+        editeur = std::make_unique<TForm5>();
         page->lieFenetre(form.get());
+        page->lieEditeur(editeur.get());
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         page->TabSheet7Show();
@@ -193,6 +200,7 @@ protected:
     std::unique_ptr<Catalogue::CatalogueTables> tables;
     std::unique_ptr<OngletRembours> page;
     std::unique_ptr<TFormRembours> form;
+    std::unique_ptr<TForm5> editeur;
 };
 
 TEST_F(OngletRemboursTest, MontreLesSeptColonnesSousLeursTitres)
@@ -209,8 +217,8 @@ TEST_F(OngletRemboursTest, MontreLesSeptColonnesSousLeursTitres)
     EXPECT_EQ(grille()->model()->index(0, 2).data().toString(), QStringLiteral("20/06/2024"));
     EXPECT_EQ(totalPrevu(), QStringLiteral("3,50"));
     EXPECT_EQ(totalReel(), QString());
-    EXPECT_FALSE(controle<QPushButton>("BitBtn35")->isEnabled());
-    EXPECT_EQ(controle<QPushButton>("BitBtn35")->toolTip(), QStringLiteral("Bientôt disponible"));
+    EXPECT_EQ(controle<QPushButton>("BitBtn35")->toolTip(),
+              QStringLiteral("Transfère les rembours effectués dans le tableur"));
 }
 
 // Trente filtres tirés au hasard, chaque critère actif ou non : la grille montre exactement les
@@ -414,7 +422,6 @@ TEST_F(OngletRemboursTest, MarquerRecuEcritMontantEtDateEtRefaitLesTotaux)
         EXPECT_EQ(dansForm<QLineEdit>("DBEdit1")->text(), QStringLiteral("Savon"));
         EXPECT_EQ(dansForm<QDateEdit>("DateTimePicker1")->date(), kAujourdhui);
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Gestion des remboursements"));
-        EXPECT_FALSE(dansForm<QPushButton>("BitBtn4")->isEnabled());
         QLineEdit* reel = dansForm<QLineEdit>("DBEdit6");
         QTest::keyClicks(reel, QStringLiteral("12,35"));
         dansForm<QDateEdit>("DateTimePicker1")->setDate(kAujourdhui.addDays(-2));
@@ -538,3 +545,154 @@ TEST_F(OngletRemboursTest, LesSemainesDesRelancesSontGardees)
 }
 
 } // namespace
+
+// ------------------------------------------------------------------ exports
+
+int lignesDeDonnees(const QString& classeur)
+{
+    return int(Classeurs::LitXls(classeur).feuilles.first().lignes.size()) -
+           Remboursements::kPremiereLigneDonnees;
+}
+
+TEST_F(OngletRemboursTest, BoutonsDuTableurCopientArchiventEtOuvrent)
+{
+    for (int i = 0; i < 5; ++i)
+        ajoute(QStringLiteral("Produit %1").arg(i), kComptes[0], QStringLiteral("ODR"), dateNumero(i),
+               2.5 + i, i < 3 ? QVariant(kAujourdhui) : QVariant(), i < 3 ? QVariant(1.25 + i) : QVariant());
+    montre();
+    OuverturesNotees ouvertures;
+    DialoguesScript script;
+    const QString archives = folder.path(Remboursements::kClasseurArchives);
+    const QString copie = folder.path(Remboursements::kClasseurCopie);
+
+    // Sans classeur ni modèle, rien n'est écrit ni retiré.
+    const QString modele = folder.path(Remboursements::kModeleArchives);
+    const QByteArray octetsModele = contenu(modele);
+    ASSERT_TRUE(QFile::remove(modele));
+    controle<QPushButton>("BitBtn35")->click();
+    ASSERT_EQ(script.appels().size(), 1);
+    EXPECT_EQ(script.appels()[0].titre, QStringLiteral("Attention!"));
+    EXPECT_EQ(
+        script.appels()[0].texte,
+        QStringLiteral("Excel n'est pas présent sur votre ordinateur, vous pouvez utiliser le mode texte"));
+    EXPECT_EQ(rembours().recordCount(), 5);
+    EXPECT_FALSE(QFile::exists(archives));
+    ecrit(modele, octetsModele);
+
+    // « Cop. » et « Arch. » créent le classeur manquant depuis le modèle et le confient au tableur.
+    controle<QPushButton>("RbButton13")->click();
+    controle<QPushButton>("BitBtn36")->click();
+    EXPECT_EQ(ouvertures.adresses,
+              (QStringList{QUrl::fromLocalFile(copie).toString(), QUrl::fromLocalFile(archives).toString()}));
+    EXPECT_EQ(lignesDeDonnees(copie), 0);
+
+    script.oublieAppels();
+    controle<QPushButton>("RbButton11")->click();
+    EXPECT_EQ(script.textes(), QStringList{QStringLiteral("5 rembours ont été copiés.")});
+    EXPECT_EQ(script.appels()[0].titre, QStringLiteral("Copie terminé !"));
+    EXPECT_EQ(lignesDeDonnees(copie), 5);
+    EXPECT_EQ(rembours().recordCount(), 5);
+
+    script.oublieAppels();
+    controle<QPushButton>("BitBtn35")->click();
+    EXPECT_EQ(script.textes(), QStringList{QStringLiteral("3 fiches ont été archivées.")});
+    EXPECT_EQ(script.appels()[0].titre, QStringLiteral("Archivage terminé !"));
+    EXPECT_EQ(produitsMontres(), (QStringList{QStringLiteral("Produit 3"), QStringLiteral("Produit 4")}));
+
+    script.oublieAppels();
+    script.repond(false);
+    controle<QPushButton>("BitBtn84")->click();
+    EXPECT_EQ(script.textes(),
+              QStringList{
+                  QStringLiteral("Cette opération videra toutes les données de la table remboursements !")});
+    EXPECT_EQ(rembours().recordCount(), 2);
+    script.oublieAppels();
+    script.repond(true);
+    controle<QPushButton>("BitBtn84")->click();
+    EXPECT_EQ(script.textes().constLast(), QStringLiteral("2 fiches ont été archivées."));
+    EXPECT_EQ(rembours().recordCount(), 0);
+    EXPECT_EQ(produitsMontres(), QStringList());
+    const QList<Classeurs::Ligne> lignes = Classeurs::LitXls(archives).feuilles.first().lignes;
+    ASSERT_EQ(lignes.size(), 8);
+    QStringList ordre;
+    for (int l = 3; l < 8; ++l)
+        ordre << lignes.at(l).at(1).toString();
+    EXPECT_EQ(ordre, (QStringList{QStringLiteral("Produit 4"), QStringLiteral("Produit 3"),
+                                  QStringLiteral("Produit 2"), QStringLiteral("Produit 1"),
+                                  QStringLiteral("Produit 0")}));
+}
+
+TEST_F(OngletRemboursTest, ClasseurAbimeNiOuvertNiRemplace)
+{
+    montre();
+    OuverturesNotees ouvertures;
+    DialoguesScript script;
+    const QString archives = folder.path(Remboursements::kClasseurArchives);
+    ecrit(archives, "pas un classeur");
+    controle<QPushButton>("BitBtn36")->click();
+    EXPECT_EQ(script.textes(),
+              QStringList{QStringLiteral(
+                  "Excel n'est pas présent sur votre ordinateur, vous pouvez utiliser le mode texte")});
+    EXPECT_TRUE(ouvertures.adresses.isEmpty());
+    EXPECT_EQ(contenu(archives), QByteArray("pas un classeur"));
+}
+
+// Archivage en texte : l'éditeur se ferme sans enregistrer, les demandes sont pourtant dans le
+// document ; « Arch. » le rouvre.
+TEST_F(OngletRemboursTest, ArchiveTexteGardeLesDemandesQuandOnNEnregistrePas)
+{
+    for (int i = 0; i < 20; ++i)
+        ajoute(QStringLiteral("Article %1").arg(i, 2, 10, QLatin1Char('0')), kComptes[1],
+               QStringLiteral("SOR"), dateNumero(i), 3.0 + i);
+    montre();
+    DialoguesScript script;
+    QString montre;
+    QTimer::singleShot(0, editeur.get(), [&] {
+        montre = editeur->texte()->toPlainText();
+        script.repond(false);
+        editeur->Quitter1Click();
+    });
+    controle<QPushButton>("RbButton15")->click();
+    EXPECT_EQ(rembours().recordCount(), 0);
+    ASSERT_GE(script.appels().size(), 1);
+    EXPECT_EQ(script.appels()[0].titre, QStringLiteral("Archivage terminé !"));
+    EXPECT_EQ(script.appels()[0].texte, QStringLiteral("20 rembours ont été archivés."));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(montre.contains(QStringLiteral("Article %1").arg(i, 2, 10, QLatin1Char('0'))));
+    QTextDocument ecrit;
+    Courriers::LitRtf(contenu(folder.path(Remboursements::kDocumentArchives)), ecrit);
+    EXPECT_EQ(ecrit.toPlainText(), montre);
+    EXPECT_EQ(editeur->nomDialogue(), Remboursements::kDocumentArchives);
+
+    QString vu;
+    QTimer::singleShot(0, editeur.get(), [&] {
+        vu = editeur->texte()->toPlainText();
+        script.repond(false);
+        editeur->Quitter1Click();
+    });
+    controle<QPushButton>("RbButton17")->click();
+    EXPECT_EQ(vu, montre);
+}
+
+TEST_F(OngletRemboursTest, ArchiveRemboursDeLaFenetreDeReception)
+{
+    ajoute(QStringLiteral("Savon"), kComptes[0], QStringLiteral("ODR"), kAujourdhui, 3.5);
+    ajoute(QStringLiteral("Shampooing"), kComptes[0], QStringLiteral("ODR"), kAujourdhui, 4.5);
+    ASSERT_TRUE(QFile::copy(folder.path(Remboursements::kModeleArchives),
+                            folder.path(Remboursements::kClasseurArchives)));
+    montre();
+    DialoguesScript script;
+    ouvreLaLigne(1, [&] {
+        script.repond(true);
+        dansForm<QPushButton>("BitBtn4")->click();
+        EXPECT_FALSE(form->isVisible());
+    });
+    EXPECT_EQ(script.textes(), QStringList{QStringLiteral(
+                                   "Ce produit n'a pas été encore remboursé, voulez-vous l'archiver ?")});
+    EXPECT_EQ(produitsMontres(), QStringList{QStringLiteral("Savon")});
+    const QList<Classeurs::Ligne> lignes =
+        Classeurs::LitXls(folder.path(Remboursements::kClasseurArchives)).feuilles.first().lignes;
+    ASSERT_EQ(lignes.size(), 4);
+    EXPECT_EQ(lignes.at(3).at(1), QStringLiteral("Shampooing"));
+    EXPECT_EQ(lignes.at(3).at(4).toDouble(), 4.5);
+}

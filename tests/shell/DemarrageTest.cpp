@@ -47,7 +47,8 @@ TEST_P(PanneAuDemarrage, SeuleUneEtapeNonGardeeArreteLaSequence)
                                                           .chargeMail = rien,
                                                           .chargeLogin = rien,
                                                           .chargeMdp = rien,
-                                                          .chargeSmtp = rien});
+                                                          .chargeSmtp = rien,
+                                                          .lanceVigilo = rien});
     QStringList faites;
     qsizetype enPanne = -1;
     for (EtapeDemarrage& etape : etapes) {

@@ -1,9 +1,12 @@
 #include "main/shell/PageMaintenance.h"
 
+#include "main/refunds/ExportRembours.h"
 #include "main/shell/CatalogueTables.h"
 #include "main/shell/ChoixAncienneSauvegarde.h"
+#include "main/shell/ClasseurXls.h"
 #include "main/shell/Sauvegarde.h"
 #include "support/DialoguesScript.h"
+#include "support/OuverturesNotees.h"
 #include "support/TablesDeTest.h"
 #include "support/TestAppFolder.h"
 #include "support/TestFichiers.h"
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -229,7 +233,7 @@ TEST_F(PageMaintenanceTest, RestaurerUneSauvegardePlusAncienneChoisieDansLaListe
     EXPECT_EQ(tables->Memoire.recordCount(), 1);
 }
 
-TEST_F(PageMaintenanceTest, ParcourirEtTableauxAVenir)
+TEST_F(PageMaintenanceTest, ParcourirChoisitLeDossier)
 {
     script.choisit(app.path(QStringLiteral("courriers")));
     bouton("RbButton22")->click();
@@ -237,9 +241,108 @@ TEST_F(PageMaintenanceTest, ParcourirEtTableauxAVenir)
               app.path(QStringLiteral("courriers")));
     ASSERT_EQ(script.appels().size(), 1);
     EXPECT_EQ(script.appels()[0].genre, DialoguesScript::Genre::Dossier);
+}
 
-    for (const char* nom : {"BitBtn63", "BitBtn62", "Button2", "RbButton19", "RbButton20", "RbButton21"}) {
-        EXPECT_FALSE(bouton(nom)->isEnabled()) << nom;
-        EXPECT_EQ(bouton(nom)->toolTip(), QStringLiteral("Bientôt disponible")) << nom;
+namespace {
+
+int lignesDeDonnees(const QString& classeur)
+{
+    return int(Classeurs::LitXls(classeur).feuilles.first().lignes.size()) -
+           Remboursements::kPremiereLigneDonnees;
+}
+
+void ecritClasseur(const QString& chemin, int lignes)
+{
+    Classeurs::Classeur c = Remboursements::ModeleClasseur();
+    for (int i = 0; i < lignes; ++i)
+        c.feuilles.first().lignes << Classeurs::Ligne{QStringLiteral("ODR"),
+                                                      QStringLiteral("Produit %1").arg(i)};
+    Classeurs::EnregistreXls(c, chemin);
+}
+
+} // namespace
+
+// Les deux classeurs des remboursements : vus, sauvegardés avec les tables, remis à zéro et
+// restaurés ; celui de la copie est "copie archives.xls", celui qu'écrit la copie.
+TEST_F(PageMaintenanceTest, ClasseursVusSauvegardesRemisAZeroEtRestaures)
+{
+    using namespace Remboursements;
+    const QString archives = app.path(kClasseurArchives);
+    const QString copie = app.path(kClasseurCopie);
+    OuverturesNotees ouvertures;
+
+    bouton("BitBtn63")->click();
+    EXPECT_EQ(ouvertures.adresses, QStringList{QUrl::fromLocalFile(archives).toString()});
+    EXPECT_EQ(lignesDeDonnees(archives), 0);
+    ecrit(copie, "abîmé");
+    bouton("RbButton19")->click();
+    EXPECT_EQ(script.textes(),
+              QStringList{QStringLiteral(
+                  "Excel n'est pas présent sur votre ordinateur ou le fichier \"copie archives.xlx\" "
+                  "n'existe pas, vous pouvez le créer ou utiliser le mode texte")});
+    EXPECT_EQ(ouvertures.adresses.size(), 1);
+    EXPECT_EQ(contenu(copie), QByteArray("abîmé"));
+
+    // Un classeur abîmé fait échouer la sauvegarde comme une table abîmée.
+    EXPECT_THROW(
+        {
+            try {
+                sauvegarde.SauvegardeTables();
+            } catch (const Sauvegardes::SauvegardeError& e) {
+                EXPECT_EQ(e.message(),
+                          QStringLiteral("Le tableau copie archives.xls est endommagé : la sauvegarde "
+                                         "précédente est conservée."));
+                throw;
+            }
+        },
+        Sauvegardes::SauvegardeError);
+    ecritClasseur(archives, 1);
+    ecritClasseur(copie, 2);
+    sauvegarde.SauvegardeTables();
+
+    script.oublieAppels();
+    for (const char* raz : {"Button2", "RbButton21"}) {
+        script.repond(true);
+        bouton(raz)->click();
     }
+    EXPECT_EQ(
+        script.textes(),
+        (QStringList{
+            QStringLiteral("Cette opération remplace le fichier archives.xls par un fichier vide"),
+            QStringLiteral("Cette opération remplace le fichier copiearchives.xls par un fichier vide")}));
+    EXPECT_EQ(lignesDeDonnees(archives), 0);
+    EXPECT_EQ(lignesDeDonnees(copie), 0);
+
+    script.oublieAppels();
+    script.repond(false);
+    bouton("BitBtn62")->click();
+    EXPECT_EQ(lignesDeDonnees(archives), 0);
+    for (const char* restaure : {"BitBtn62", "RbButton20"}) {
+        script.repond(true);
+        bouton(restaure)->click();
+    }
+    EXPECT_EQ(script.textes(),
+              (QStringList{
+                  QStringLiteral("Le tableau archives.xls sera remplacé par sa dernière sauvegarde "),
+                  QStringLiteral("Le tableau archives.xls sera remplacé par sa dernière sauvegarde "),
+                  QStringLiteral("Le tableau copiearchives.xls sera remplacé par sa dernière sauvegarde ")}));
+    EXPECT_EQ(lignesDeDonnees(archives), 1);
+    EXPECT_EQ(lignesDeDonnees(copie), 2);
+
+    // Une sauvegarde abîmée ou absente ne remplace rien, et le dit.
+    const QString sauvee = sauvegarde.dossierSauvetables() + QLatin1Char('/') + kClasseurArchives;
+    ecrit(sauvee, "abîmé");
+    script.oublieAppels();
+    script.repond(true);
+    bouton("BitBtn62")->click();
+    ASSERT_EQ(script.appels().size(), 2);
+    EXPECT_EQ(script.appels()[1].genre, DialoguesScript::Genre::Erreur);
+    EXPECT_EQ(lignesDeDonnees(archives), 1);
+    QFile::remove(sauvee);
+    script.oublieAppels();
+    script.repond(true);
+    bouton("BitBtn62")->click();
+    EXPECT_EQ(script.textes().constLast(),
+              QStringLiteral("Aucune sauvegarde de archives.xls n'a été trouvée."));
+    EXPECT_EQ(lignesDeDonnees(archives), 1);
 }

@@ -14,3 +14,11 @@ inline std::unique_ptr<Catalogue::CatalogueTables> ouvreTables(const TestAppFold
     tables->OuvreTables();
     return tables;
 }
+
+// La table de liste créée et ouverte, vide.
+inline void ouvreTableListe(Catalogue::CatalogueTables& tables)
+{
+    tables.CreeTableListe();
+    tables.tableliste.setTableName(QStringLiteral("tables\\tableliste.db"));
+    tables.tableliste.open();
+}

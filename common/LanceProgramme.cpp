@@ -1,0 +1,10 @@
+#include "common/LanceProgramme.h"
+
+#include <QDir>
+#include <QProcess>
+
+bool lanceProgramme(const QString& nom)
+{
+    const QDir courant = QDir::current();
+    return QProcess::startDetached(courant.absoluteFilePath(nom), {}, courant.absolutePath());
+}
