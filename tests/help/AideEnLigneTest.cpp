@@ -100,9 +100,17 @@ TEST_F(AideEnLigneTest, ClicDroitSurComptesEnModeAideOuvreComptesHtmEtRendLePoin
     EXPECT_EQ(ouvertes.first(),
               QUrl::fromLocalFile(folder.path(QStringLiteral("aide/comptes.htm"))).toString());
     EXPECT_TRUE(QFile::exists(folder.path(QStringLiteral("aide/comptes.htm"))));
-    // Hors du mode aide, l'onglet n'a plus de menu d'aide.
+    // Hors du mode aide, l'onglet n'a plus de menu d'aide ; la liste de l'onglet Web garde le sien.
     clicDroit(comptes, QPoint(900, 600));
     EXPECT_FALSE(menu->isVisible());
+    montreOnglet(f, "TabSheet1");
+    auto* liste = controle<QWidget>(&f, "ListeFichesWeb");
+    clicDroit(liste, QPoint(liste->width() / 2, liste->height() - 4));
+    auto* menuListe = controle<QMenu>(&f, "PopupMenu7");
+    ASSERT_TRUE(menuListe->isVisible());
+    menuListe->actions().first()->trigger();
+    menuListe->hide();
+    EXPECT_EQ(ouvertes.last(), QUrl::fromLocalFile(folder.path(QStringLiteral("aide/liste.htm"))).toString());
 }
 
 TEST_F(AideEnLigneTest, MenuFermeSansChoixArreteAussiLeModeAide)
