@@ -1,15 +1,20 @@
 #include "main/help/NumeriseurSane.h"
 
 #include <QByteArray>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <pthread.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr double kLargeurA4 = 210;
 constexpr double kHauteurA4 = 297;
+// Temps laissé au fil de lecture d'un moteur pour se terminer après la dernière ligne (ms).
+constexpr unsigned long kFinDuLecteur = 500;
 // Résolutions proposées quand la source n'en donne qu'une plage.
 constexpr int kResolutionsUsuelles[] = {75, 100, 150, 200, 300, 400, 600, 1200};
 
@@ -136,16 +141,44 @@ QImage image(const SANE_Parameters& p, const QByteArray& octets)
     return sortie;
 }
 
-// Arrêt demandé : la page en cours est lue jusqu'au bout, sans être gardée, avant sane_cancel. Un
-// moteur qui lit par un fil à lui interrompt ce fil sur un sane_cancel en pleine page ; interrompu
-// ainsi, le fil peut emporter un verrou de la bibliothèque C, et la sortie du programme se bloque.
+// Fin d'une lecture. Un moteur qui lit par un fil à lui (celui de test, et d'autres) interrompt ce
+// fil par pthread_cancel, même quand il a tout écrit ; interrompu pendant qu'il se termine, il peut
+// emporter un verrou de la bibliothèque C, et la sortie du programme se bloque. On lui laisse le
+// temps de finir.
+void termine(SANE_Handle h)
+{
+    QThread::msleep(kFinDuLecteur);
+    sane_cancel(h);
+}
+
+// Arrêt demandé : la page en cours est lue jusqu'au bout, sans être gardée, pour que le fil de
+// lecture du moteur ne soit pas interrompu en pleine page.
 void arrete(SANE_Handle h, QByteArray& tampon)
 {
     SANE_Int lu = 0;
     while (sane_read(h, reinterpret_cast<SANE_Byte*>(tampon.data()), SANE_Int(tampon.size()), &lu) ==
            SANE_STATUS_GOOD) {
     }
-    sane_cancel(h);
+    termine(h);
+}
+
+// Les moteurs arrêtent leur fil de lecture par pthread_cancel. La première interruption d'un fil
+// charge de quoi dérouler sa pile, sous le verrou du chargeur ; faite pendant que le fil de lecture
+// se termine, elle peut laisser ce verrou pris, et la sortie du programme se bloque. Une première
+// interruption faite ici, sur un fil qui ne fait qu'attendre, la règle une fois pour toutes.
+void prepareInterruptionDesFils()
+{
+    pthread_t fil;
+    if (pthread_create(
+            &fil, nullptr,
+            [](void*) -> void* {
+                for (;;)
+                    pause();
+            },
+            nullptr) != 0)
+        return;
+    pthread_cancel(fil);
+    pthread_join(fil, nullptr);
 }
 
 } // namespace
@@ -154,6 +187,7 @@ bool NumeriseurSane::initialise(QString* erreur)
 {
     if (m_initialise)
         return true;
+    prepareInterruptionDesFils();
     SANE_Int version = 0;
     const SANE_Status statut = sane_init(&version, nullptr);
     if (statut != SANE_STATUS_GOOD) {
@@ -253,7 +287,7 @@ QImage NumeriseurSane::numeriseA4(const QString& source, const QString& mode, in
     statut = sane_get_parameters(ouverte.handle(), &p);
     if (statut != SANE_STATUS_GOOD || p.bytes_per_line <= 0 ||
         (p.format != SANE_FRAME_GRAY && p.format != SANE_FRAME_RGB)) {
-        sane_cancel(ouverte.handle());
+        termine(ouverte.handle());
         *erreur = statut != SANE_STATUS_GOOD
                       ? message(statut)
                       : QStringLiteral("Format d'image du scanner non pris en charge.");
@@ -275,7 +309,7 @@ QImage NumeriseurSane::numeriseA4(const QString& source, const QString& mode, in
         if (statut == SANE_STATUS_EOF)
             break;
         if (statut != SANE_STATUS_GOOD) {
-            sane_cancel(ouverte.handle());
+            termine(ouverte.handle());
             if (statut != SANE_STATUS_CANCELLED)
                 *erreur = message(statut);
             return {};
@@ -284,7 +318,7 @@ QImage NumeriseurSane::numeriseA4(const QString& source, const QString& mode, in
         if (avancement && attendu > 0)
             avancement(int(std::min<qint64>(1000, octets.size() * 1000 / attendu)));
     }
-    sane_cancel(ouverte.handle());
+    termine(ouverte.handle());
     if (avancement)
         avancement(1000);
     return image(p, octets);
