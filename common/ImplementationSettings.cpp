@@ -93,6 +93,16 @@ QString ImplementationSettings::homeAddress() const
     return text(QStringLiteral("home/address"), QStringLiteral("https://www.kalvo.fr"));
 }
 
+bool ImplementationSettings::homeAddressSet() const
+{
+    return !text(QStringLiteral("home/address"), QString()).trimmed().isEmpty();
+}
+
+QString ImplementationSettings::trackingAddress() const
+{
+    return text(QStringLiteral("tracking/address"), QStringLiteral("https://www.laposte.fr"));
+}
+
 QString ImplementationSettings::smtpCaFile() const
 {
     return text(QStringLiteral("mail/caFile"), QString());

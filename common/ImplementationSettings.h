@@ -31,6 +31,11 @@ public:
     // Site d'accueil du programme (serveur des membres) : nom et adresse.
     QString homeName() const;
     QString homeAddress() const;
+    // Vrai quand l'adresse du serveur maison est donnée dans le fichier (l'aide en ligne se lit
+    // alors sur ce serveur, sinon dans le dossier d'application).
+    bool homeAddressSet() const;
+    // Site du suivi des envois de la poste, sans chemin.
+    QString trackingAddress() const;
     // Autorités de certification (fichier PEM) que l'envoi des courriels croit en plus de
     // celles du système ; vide par défaut.
     QString smtpCaFile() const;

@@ -6,7 +6,7 @@ paquets=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools qt6-translations-l10n libgl-dev
   qt6-webengine-dev qt6-charts-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev
-  libsqlite3-dev libcurl4-openssl-dev libsodium-dev libfreexl-dev libsane-dev
+  libsqlite3-dev libcurl4-openssl-dev libsodium-dev libfreexl-dev libsane-dev libsane1
   libreoffice-calc-nogui libreoffice-writer-nogui
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 poppler-utils zbar-tools

@@ -2,6 +2,7 @@
 
 #include "main/connect/ReponseMaison.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,10 @@ quint16 Hejmo::demarre(QString* erreur)
     m_http.route(QStringLiteral("/relevo/<arg>"), methodes,
                  [this](const QString& nom, const QHttpServerRequest& r) { return relevo(nom, r); });
 
+    // Le chemin arrive décodé : "%20" y est un blanc.
+    m_http.route(QStringLiteral("/images kalvo/<arg>"), M::Get,
+                 [this](const QString& nom) { return pageAide(nom); });
+
     const quint16 port = m_http.listen(QHostAddress::Any, m_options.port);
     if (port == 0)
         *erreur = QStringLiteral("Port d'écoute indisponible : ") + QString::number(m_options.port);
@@ -127,6 +132,25 @@ QHttpServerResponse Hejmo::relevo(const QString& nom, const QHttpServerRequest& 
     if (!nomSimple.match(nom).hasMatch() || !fichier.open(QIODevice::ReadOnly))
         return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
     return QHttpServerResponse(QByteArray("application/octet-stream"), fichier.readAll());
+}
+
+QHttpServerResponse Hejmo::pageAide(const QString& nom) const
+{
+    // Une page ou une image du dossier d'aide, par son nom seul, jamais par un chemin.
+    static const QRegularExpression nomSimple(
+        QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]{0,99}\\.(htm|png|css)$"));
+    const auto trouve = nomSimple.match(nom);
+    const QString dossier = m_options.aide.isEmpty()
+                                ? QCoreApplication::applicationDirPath() + QStringLiteral("/aide")
+                                : m_options.aide;
+    QFile fichier(dossier + QLatin1Char('/') + nom);
+    if (!trouve.hasMatch() || !fichier.open(QIODevice::ReadOnly))
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+    const QString extension = trouve.captured(1);
+    const QByteArray genre = extension == u"htm"   ? QByteArray("text/html; charset=utf-8")
+                             : extension == u"png" ? QByteArray("image/png")
+                                                   : QByteArray("text/css; charset=utf-8");
+    return QHttpServerResponse(genre, fichier.readAll());
 }
 
 QHttpServerResponse Hejmo::connexion(const QHttpServerRequest& requete)

@@ -17,6 +17,8 @@ struct OptionsHejmo
     QString jeton = QStringLiteral("KalvoIdentClient");
     // Durée en secondes après laquelle un membre qui ne s'est pas reconnecté quitte la liste.
     int expiration = 600;
+    // Dossier des pages d'aide, servies sous "/images%20kalvo/" ; vide : aide/ à côté du serveur.
+    QString aide;
 };
 
 class Hejmo
@@ -38,6 +40,7 @@ private:
     QHttpServerResponse deconnexion(const QHttpServerRequest& requete);
     QHttpServerResponse envoiProduit(const QHttpServerRequest& requete);
     QHttpServerResponse proposeNom(const QHttpServerRequest& requete);
+    QHttpServerResponse pageAide(const QString& nom) const;
 
     OptionsHejmo m_options;
     BaseHejmo m_base;

@@ -50,7 +50,10 @@ int main(int argc, char** argv)
     const QCommandLineOption cle(QStringLiteral("cle"),
                                  QStringLiteral("Clé secrète qui signe (avec --signe)."),
                                  QStringLiteral("fichier"));
-    ligne.addOptions({port, donnees, version, jeton, expiration, creeCle, signe, cle});
+    const QCommandLineOption aide(QStringLiteral("aide"),
+                                  QStringLiteral("Dossier des pages d'aide (sinon aide/ à côté du serveur)."),
+                                  QStringLiteral("dossier"));
+    ligne.addOptions({port, donnees, version, jeton, expiration, creeCle, signe, cle, aide});
     ligne.process(app);
     try {
         if (ligne.isSet(creeCle)) {
@@ -81,6 +84,8 @@ int main(int argc, char** argv)
     options.donnees = QDir(ligne.value(donnees)).absolutePath();
     options.version = ligne.value(version).trimmed();
     options.jeton = ligne.value(jeton);
+    if (ligne.isSet(aide))
+        options.aide = QDir(ligne.value(aide)).absolutePath();
     if (!okPort || numeroPort > 65535 || !okExpiration || options.expiration < 0) {
         std::fprintf(stderr, "Hejmo : port ou expiration invalide.\n");
         return 2;

@@ -1,5 +1,6 @@
 #include "main/accounts/DocumentBancaire.h"
 
+#include "main/accounts/ControleIban.h"
 #include "main/shell/Etat.h"
 #include "main/shell/Table.h"
 
@@ -144,7 +145,7 @@ const QStringList& DocumentBancaire::champsConnus()
         QStringLiteral("Iban4"),        QStringLiteral("Iban5"),         QStringLiteral("Iban6"),
         QStringLiteral("Iban7"),        QStringLiteral("IBAN"),          QStringLiteral("Bic"),
         QStringLiteral("AdrBank1"),     QStringLiteral("AdrBank2"),      QStringLiteral("Agence"),
-        QStringLiteral("Initiales"),    QStringLiteral("Numero"),
+        QStringLiteral("Initiales"),    QStringLiteral("Numero"),        QStringLiteral("AvertissementIban"),
     };
     return champs;
 }
@@ -164,6 +165,14 @@ QHash<QString, QString> DocumentBancaire::valeursCompte(const Table& comptes)
             groupes << groupe;
     }
     valeurs.insert(QStringLiteral("IBAN"), groupes.join(QLatin1Char(' ')));
+    QStringList tousLesGroupes;
+    for (int i = 1; i <= 7; ++i)
+        tousLesGroupes << valeurs.value(QStringLiteral("Iban") + QString::number(i));
+    valeurs.insert(QStringLiteral("AvertissementIban"),
+                   Comptes::AvertissementIbanImprime(
+                       tousLesGroupes, valeurs.value(QStringLiteral("Etablissement")),
+                       valeurs.value(QStringLiteral("Guichet")),
+                       valeurs.value(QStringLiteral("NumeroCompte")), valeurs.value(QStringLiteral("Cle"))));
     return valeurs;
 }
 

@@ -171,6 +171,8 @@ bool SaisieCompte::ValiderCompte2()
 
 void SaisieCompte::BitBtn2Click()
 {
+    if (!confirmeEcriture())
+        return;
     if (m_b.RadioButtonOui->isChecked())
         ValiderCompte2();
     else

@@ -83,6 +83,8 @@ protected:
     virtual Comptes::Ajout ajout() const = 0;
     // Vrai quand l'écriture d'un compte géré est suivie de la renumérotation.
     virtual bool renumeroteComptesGeres() const = 0;
+    // Dernier mot avant que « Valider » n'écrive le compte ; faux laisse la fenêtre ouverte.
+    virtual bool confirmeEcriture() { return true; }
 
     void showEvent(QShowEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "main/accounts/TForm14.h"
 
+#include "common/Dialogues.h"
 #include "ui_TForm14.h"
 
 #include <QApplication>
@@ -26,6 +27,11 @@ TForm14::TForm14(QWidget* parent)
     for (const auto& [boite, reaction] : ibans)
         connect(boite, &QLineEdit::textChanged, this, reaction);
     connect(ui->Bic, &QLineEdit::textChanged, this, &TForm14::BicChange);
+    // Vérifié en quittant une boîte : un IBAN à moitié tapé n'est pas encore faux.
+    for (QLineEdit* boite :
+         TForm14::ibans() + QList<QLineEdit*>{ui->Bic, ui->EditEtablissement, ui->EditGuichet,
+                                              ui->EditNumeroCompte, ui->EditCle})
+        connect(boite, &QLineEdit::editingFinished, this, &TForm14::ControleIbanBic);
     // Le bouton d'abandon ferme seulement : les boîtes gardent leur texte.
     connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -68,4 +74,47 @@ Comptes::CompteSaisi TForm14::valeurs() const
     c.adrBank2 = ui->EditAdrBank2->text();
     c.agence = ui->EditAgence->text();
     return c;
+}
+
+Comptes::ControleCompte TForm14::controle() const
+{
+    QStringList groupes;
+    for (const QLineEdit* boite : ibans())
+        groupes << boite->text();
+    return Comptes::ControleCompteInternational(groupes, ui->Bic->text(), ui->EditEtablissement->text(),
+                                                ui->EditGuichet->text(), ui->EditNumeroCompte->text(),
+                                                ui->EditCle->text());
+}
+
+void TForm14::ControleIbanBic()
+{
+    const Comptes::ControleCompte c = controle();
+    QStringList defauts;
+    for (const QString& defaut : {c.iban, c.bic}) {
+        if (!defaut.isEmpty())
+            defauts << defaut;
+    }
+    ui->LabelAvertissementIban->setText(defauts.join(QLatin1Char('\n')));
+}
+
+// Un compte mal saisi n'est pas refusé : l'utilisateur décide, averti.
+bool TForm14::confirmeEcriture()
+{
+    ControleIbanBic();
+    const Comptes::ControleCompte c = controle();
+    if (c.valide())
+        return true;
+    const QString question =
+        !c.iban.isEmpty()
+            ? QStringLiteral("L'IBAN saisi n'est pas valide : voulez-vous enregistrer le compte quand même ?")
+            : QStringLiteral(
+                  "Le BIC saisi n'est pas valide : voulez-vous enregistrer le compte quand même ?");
+    return dialogues().question(QStringLiteral("Attention !"), question);
+}
+
+// L'avertissement d'une saisie précédente ne vaut plus pour la suivante.
+void TForm14::showEvent(QShowEvent* event)
+{
+    SaisieCompte::showEvent(event);
+    ui->LabelAvertissementIban->clear();
 }

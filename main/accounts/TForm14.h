@@ -1,6 +1,7 @@
 // Saisie d'un RIB ou RIP international.
 #pragma once
 
+#include "main/accounts/ControleIban.h"
 #include "main/accounts/SaisieCompte.h"
 
 #include <memory>
@@ -31,6 +32,8 @@ public:
     void Iban6Change() { TesteNouveauCompte(); }
     void Iban7Change() { TesteNouveauCompte(); }
     void BicChange() { TesteNouveauCompte(); }
+    // Contrôle de l'IBAN et du BIC, montré à côté des boîtes quand on en sort.
+    void ControleIbanBic();
 
 protected:
     QString legendeRip() const override;
@@ -38,9 +41,12 @@ protected:
     Comptes::CompteSaisi valeurs() const override;
     Comptes::Ajout ajout() const override { return Comptes::Ajout::Insert; }
     bool renumeroteComptesGeres() const override { return true; }
+    bool confirmeEcriture() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QList<QLineEdit*> ibans() const;
+    Comptes::ControleCompte controle() const;
 
     std::unique_ptr<Ui::TForm14> ui;
 };

@@ -17,6 +17,8 @@
 #include "main/capture/TForm19.h"
 #include "main/connect/OngletConnect.h"
 #include "main/connect/OngletEmail.h"
+#include "main/help/AideEnLigne.h"
+#include "main/help/PanneauCourriers.h"
 #include "main/letters/OngletCourriers.h"
 #include "main/letters/PanneauTimbre.h"
 #include "main/letters/TForm17.h"
@@ -102,6 +104,7 @@ TForm1::TForm1(QWidget* parent)
     connect(m_ongletWeb, &OngletWeb::miseAJourAcceptee, this, &TForm1::RbButton45Click, Qt::QueuedConnection);
     connect(m_ongletWeb, &OngletWeb::siteOuvert, this,
             [this] { gardeAvecMessage([this] { m_ongletConnect->RbButton49Click(); }); });
+    m_aide = new AideEnLigne(m_cheminKalvo, this, ui->PageControl1, [this] { creeOngletsCaches(); });
 }
 
 TForm1::~TForm1() = default;
@@ -152,6 +155,8 @@ void TForm1::creeOngletsCaches()
     m_pageMaintenance->move(8, 300);
     m_panneauAlerte = new PanneauAlerte(m_cheminKalvo, ui->TabSheet3);
     m_panneauAlerte->move(750, 72);
+    m_panneauCourriers = new PanneauCourriers(m_tables, m_cheminKalvo, ui->TabSheet3);
+    m_panneauCourriers->move(8, 604);
     // Les réglages que la séquence de démarrage a déjà lus.
     if (m_reglagesSauvegardeAffiches)
         m_pageMaintenance->afficheReglages();
@@ -161,7 +166,8 @@ void TForm1::creeOngletsCaches()
         m_panneauAlerte->montreDrapeau(*m_drapeauVigilo);
     for (QWidget* page : std::initializer_list<QWidget*>{
              m_ongletArchives, m_ongletCourriers, m_ongletComptes, m_ongletMinVisuels, m_ongletMiniFiches,
-             m_ongletRembours, m_pagesBanque, m_panneauTimbre, m_pageMaintenance, m_panneauAlerte})
+             m_ongletRembours, m_pagesBanque, m_panneauTimbre, m_pageMaintenance, m_panneauAlerte,
+             m_panneauCourriers})
         page->show();
 }
 
@@ -217,6 +223,7 @@ void TForm1::lieFenetres(FenetresSecondaires& fenetres)
     m_ongletRembours->lieEditeur(fenetres.Form5);
     m_ongletMiniFiches->lieEditeur(fenetres.Form5);
     m_pageMaintenance->lieGMI(fenetres.FormGMI);
+    m_panneauCourriers->lieFenetres(fenetres.Form20, fenetres.Form5);
     fenetres.Form19->lie(m_tables.Tableliens);
     m_ongletWeb->lieForm19(fenetres.Form19);
     connect(fenetres.Form19, &TForm19::siteModifie, m_ongletWeb, &OngletWeb::Majboutonsite);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class AideEnLigne;
 class BruitageAppareil;
 class QProgressDialog;
 class FenetresSecondaires;
@@ -20,6 +21,7 @@ class OngletMiniFiches;
 class OngletEmail;
 class OngletConnect;
 class PanneauAlerte;
+class PanneauCourriers;
 class PanneauTimbre;
 class PagesDocumentsBancaires;
 class PageMaintenance;
@@ -138,6 +140,8 @@ private:
     PanneauTimbre* m_panneauTimbre = nullptr;
     PanneauAlerte* m_panneauAlerte = nullptr;
     PageMaintenance* m_pageMaintenance = nullptr;
+    AideEnLigne* m_aide = nullptr;
+    PanneauCourriers* m_panneauCourriers = nullptr;
     QWidget* m_ongletCourant = nullptr;
     int m_fermetureDiscrete = 0;
     bool m_formShowFait = false;

@@ -521,3 +521,36 @@ TEST_F(DocumentsBancairesTest, ModelesInstallesCadresDisjoints)
 }
 
 } // namespace
+
+// Un document international imprimé pour un compte dont l'IBAN ne passe pas le contrôle le dit.
+TEST_F(DocumentsBancairesTest, IbanFauxAvertiSurLesDocumentsInternationaux)
+{
+    const QString avertissement = QStringLiteral("Attention : l'IBAN de ce compte n'est pas valide.");
+    choisit("DBLookupComboBox9", QStringLiteral("MARTIN Paul"));
+    choisit("DBLookupComboBox7", QStringLiteral("MARTIN Paul"));
+    choisit("DBLookupComboBox5", QStringLiteral("MARTIN Paul"));
+    // L'IBAN du compte d'essai est inventé.
+    for (Document d : {Document::RibInternational, Document::RipInternational})
+        EXPECT_TRUE(imprime(d).simplified().contains(avertissement)) << imprime(d).toStdString();
+    EXPECT_FALSE(imprime(Document::RibSimple).contains(QStringLiteral("IBAN")));
+
+    // Un IBAN juste, qui reprend le RIB du compte : plus d'avertissement.
+    Table& t = tables->TableComptes;
+    ASSERT_TRUE(t.locate(QStringLiteral("Nom"), QStringLiteral("MARTIN Paul")));
+    t.edit();
+    const std::pair<const char*, const char*> champs[] = {
+        {"Guichet", "01005"}, {"NumeroCompte", "0500013M026"},
+        {"Cle", "06"},        {"Iban1", "FR14"},
+        {"Iban2", "2004"},    {"Iban3", "1010"},
+        {"Iban4", "0505"},    {"Iban5", "0001"},
+        {"Iban6", "3M02"},    {"Iban7", "606"},
+    };
+    for (const auto& [champ, valeur] : champs)
+        t.setValue(QLatin1String(champ), QLatin1String(valeur));
+    t.post();
+    for (Document d : {Document::RibInternational, Document::RipInternational}) {
+        const QString texte = imprime(d);
+        EXPECT_TRUE(texte.contains(QStringLiteral("3M02"))) << texte.toStdString();
+        EXPECT_FALSE(texte.contains(QStringLiteral("Attention"))) << texte.toStdString();
+    }
+}

@@ -388,3 +388,63 @@ TEST_F(FenetresComptesTest, AbandonVideLaSaisieSimpleMaisPasLInternationale)
 }
 
 } // namespace
+
+// L'IBAN et le BIC faux sont signalés à côté des boîtes puis par une question avant l'écriture,
+// qui ne l'empêche jamais.
+TEST_F(FenetresComptesTest, IbanOuBicFauxAvertisEtQuestionAvantValider)
+{
+    const struct
+    {
+        const char* dernierGroupe;
+        const char* bic;
+        const char* question;
+        const char* avertissement;
+    } cas[] = {
+        {"607", "DEUTDEFF", "L'IBAN saisi n'est pas valide : voulez-vous enregistrer le compte quand même ?",
+         "Les chiffres de contrôle de l'IBAN ne correspondent pas : un caractère est mal recopié ou deux "
+         "sont "
+         "inversés.\nLe BIC est d'un autre pays (DE) que l'IBAN (FR)."},
+        {"606", "PSSTFRPPMO",
+         "Le BIC saisi n'est pas valide : voulez-vous enregistrer le compte quand même ?",
+         "Un BIC compte 8 ou 11 caractères ; celui-ci en compte 10."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.bic);
+        const int avant = tables->TableComptes.recordCount();
+        clicModal(controle<QPushButton>(page.get(), "BitBtn3"), [&] {
+            QDialog* f = form14.get();
+            EXPECT_EQ(controle<QLabel>(f, "LabelAvertissementIban")->text(), QString());
+            remplitTitulaire(f);
+            tape(f, "EditNom", c.bic);
+            tape(f, "EditNumeroCompte", "0500013M026");
+            const char* groupes[] = {"FR14", "2004", "1010", "0505", "0001", "3M02", c.dernierGroupe};
+            for (int i = 0; i < 7; ++i)
+                tape(f, QByteArray("Iban" + QByteArray::number(i + 1)).constData(), groupes[i]);
+            tape(f, "EditAdrBank1", "1 place");
+            tape(f, "EditAdrBank2", "34000 MONTPELLIER");
+            tape(f, "Bic", c.bic);
+            emit controle<QLineEdit>(f, "Bic")->editingFinished();
+            EXPECT_EQ(controle<QLabel>(f, "LabelAvertissementIban")->text(),
+                      QString::fromUtf8(c.avertissement));
+            auto* valider = controle<QPushButton>(f, "BitBtn2");
+            script.repond(false);
+            valider->click();
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(tables->TableComptes.recordCount(), avant);
+            script.repond(true);
+            valider->click();
+            EXPECT_FALSE(f->isVisible());
+        });
+        ASSERT_EQ(script.appels().size(), 2);
+        for (const auto& appel : script.appels()) {
+            EXPECT_EQ(appel.genre, DialoguesScript::Genre::Question);
+            EXPECT_EQ(appel.titre, QStringLiteral("Attention !"));
+            EXPECT_EQ(appel.texte, QString::fromUtf8(c.question));
+        }
+        script.oublieAppels();
+        EXPECT_EQ(tables->TableComptes.recordCount(), avant + 1);
+        EXPECT_TRUE(tables->TableComptes.locate(QStringLiteral("Nom"),
+                                                QString(QString::fromUtf8(c.bic) + QStringLiteral(" jean"))));
+        EXPECT_EQ(tables->TableComptes.text(QStringLiteral("Bic")), QString::fromUtf8(c.bic));
+    }
+}
