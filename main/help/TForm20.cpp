@@ -62,12 +62,26 @@ Numeriseur* numeriseur()
     return n;
 }
 
-QList<Numeriseur::Source> sourcesTrouvees(Numeriseur& n)
+// La recherche des scanners (réseau, USB) dure parfois plusieurs secondes : elle se fait hors du
+// fil de la fenêtre, qui reste dessinée, avec une boîte d'attente.
+QList<Numeriseur::Source> sourcesTrouvees(Numeriseur& n, QWidget* parent)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString erreur;
-    const QList<Numeriseur::Source> sources = n.sources(&erreur);
+    QList<Numeriseur::Source> sources;
+    std::unique_ptr<QThread> fil(QThread::create([&] { sources = n.sources(&erreur); }));
+    QProgressDialog attente(QStringLiteral("Recherche des scanners..."), QString(), 0, 0, parent);
+    attente.setObjectName(QStringLiteral("RechercheScanners"));
+    attente.setWindowTitle(QStringLiteral("Sélectionner source"));
+    attente.setWindowModality(Qt::WindowModal);
+    attente.setMinimumDuration(500);
+    QEventLoop boucle;
+    QObject::connect(fil.get(), &QThread::finished, &boucle, &QEventLoop::quit);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    fil->start();
+    boucle.exec();
+    fil->wait();
     QApplication::restoreOverrideCursor();
+    attente.reset();
     if (sources.isEmpty())
         dialogues().information(kAttention, erreur.isEmpty()
                                                 ? QStringLiteral("Aucun scanner n'a été trouvé.")
@@ -104,7 +118,7 @@ void TForm20::BitBtn1Click()
     Numeriseur* n = numeriseur();
     if (!n)
         return;
-    const QList<Numeriseur::Source> sources = sourcesTrouvees(*n);
+    const QList<Numeriseur::Source> sources = sourcesTrouvees(*n, this);
     if (sources.isEmpty())
         return;
     QDialog choix(this);
@@ -137,7 +151,7 @@ void TForm20::BitBtn2Click()
         return;
     QString source = m_source;
     if (source.isEmpty()) {
-        const QList<Numeriseur::Source> sources = sourcesTrouvees(*n);
+        const QList<Numeriseur::Source> sources = sourcesTrouvees(*n, this);
         if (sources.isEmpty())
             return;
         source = sources.first().nom;

@@ -49,13 +49,18 @@ const ConfigurationSane configuration;
 // Conduit la prochaine fenêtre modale ouverte par `clic`.
 void pendantLaFenetre(const std::function<void()>& clic, const std::function<void(QWidget*)>& conduite)
 {
+    // La fenêtre attendue vient après la boîte d'attente de la recherche des scanners.
     bool vue = false;
-    QTimer::singleShot(0, [&] {
+    QTimer sonde;
+    QObject::connect(&sonde, &QTimer::timeout, [&] {
         QWidget* fenetre = QApplication::activeModalWidget();
-        ASSERT_NE(fenetre, nullptr);
+        if (!fenetre || fenetre->objectName() == u"RechercheScanners")
+            return;
+        sonde.stop();
         vue = true;
         conduite(fenetre);
     });
+    sonde.start(5);
     clic();
     EXPECT_TRUE(vue);
 }
