@@ -73,7 +73,10 @@ QList<Numeriseur::Source> sourcesTrouvees(Numeriseur& n, QWidget* parent)
     attente.setObjectName(QStringLiteral("RechercheScanners"));
     attente.setWindowTitle(QStringLiteral("Sélectionner source"));
     attente.setWindowModality(Qt::WindowModal);
-    attente.setMinimumDuration(500);
+    attente.setMinimumDuration(0);
+    attente.hide();
+    // Montrée seulement si la recherche dure : une réponse rapide ne fait pas clignoter de boîte.
+    QTimer::singleShot(500, &attente, [&attente] { attente.show(); });
     QEventLoop boucle;
     QObject::connect(fil.get(), &QThread::finished, &boucle, &QEventLoop::quit);
     QApplication::setOverrideCursor(Qt::WaitCursor);
