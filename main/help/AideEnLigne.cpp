@@ -5,6 +5,7 @@
 
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -24,7 +25,12 @@ AideEnLigne::AideEnLigne(const QString& appFolder, QWidget* fenetre, QTabWidget*
     , Label1(new QLabel(QStringLiteral("[X]"), Panel11))
 {
     RbButton2->setObjectName(QStringLiteral("RbButton2"));
-    onglets->setCornerWidget(RbButton2, Qt::TopRightCorner);
+    // Écarté du bord de la fenêtre, qui rognait son cadre.
+    auto* coin = new QWidget(onglets);
+    auto* disposition = new QHBoxLayout(coin);
+    disposition->setContentsMargins(0, 0, 4, 0);
+    disposition->addWidget(RbButton2);
+    onglets->setCornerWidget(coin, Qt::TopRightCorner);
     connect(RbButton2, &QPushButton::clicked, this, &AideEnLigne::RbButton2Click);
 
     for (const Aide::EntreeAide& entree : Aide::EntreesAide()) {
