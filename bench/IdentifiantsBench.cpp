@@ -81,48 +81,36 @@ void MajProduitsIdentif(benchmark::State& state)
 {
     const int nombre = int(state.range(0));
     const QString precedent = QDir::currentPath();
-    Durees mesures;
-    Durees planchers;
-    bool mesureDabord = true;
-    QString premierIdentif;
+    // Chaque tour part de deux copies neuves du même fichier sans identifiants.
+    std::unique_ptr<QTemporaryDir> dossier;
+    std::unique_ptr<QTemporaryDir> dossierPlancher;
+    std::unique_ptr<Catalogue::CatalogueTables> tables;
     int fichesPlancher = 0;
-    for (auto _ : state) {
-        QTemporaryDir dossier;
-        QTemporaryDir dossierPlancher;
-        QDir().mkpath(dossier.path() + QStringLiteral("/params"));
-        copieTablesModele(nombre, true, dossier.path());
-        copieTablesModele(nombre, true, dossierPlancher.path());
-        retireIdentif(dossier.path());
-        retireIdentif(dossierPlancher.path());
-        QDir::setCurrent(dossier.path());
-        Catalogue::CatalogueTables tables(dossier.path());
-        tables.OuvreTables();
-        tables.TableProduits.open();
-        tables.TableProduits.first();
-        const auto mesure = [&] { return chronometre([&] { ajouteAvecProgression(tables); }); };
-        const auto bas = [&] {
-            return chronometre([&] { fichesPlancher = plancher(dossierPlancher.path()); });
-        };
-        double m = 0;
-        double p = 0;
-        if (mesureDabord) {
-            m = mesure();
-            p = bas();
-        } else {
-            p = bas();
-            m = mesure();
-        }
-        mesureDabord = !mesureDabord;
-        tables.TableProduits.first();
-        premierIdentif = tables.TableProduits.text(Champs::Identif);
-        QDir::setCurrent(precedent);
-        state.SetIterationTime(m / 1000);
-        mesures.ajoute(m);
-        planchers.ajoute(p);
+    alterne(
+        state,
+        [&] {
+            tables.reset();
+            dossier = std::make_unique<QTemporaryDir>();
+            dossierPlancher = std::make_unique<QTemporaryDir>();
+            QDir().mkpath(dossier->path() + QStringLiteral("/params"));
+            copieTablesModele(nombre, true, dossier->path());
+            copieTablesModele(nombre, true, dossierPlancher->path());
+            retireIdentif(dossier->path());
+            retireIdentif(dossierPlancher->path());
+            QDir::setCurrent(dossier->path());
+            tables = std::make_unique<Catalogue::CatalogueTables>(dossier->path());
+            tables->OuvreTables();
+            tables->TableProduits.open();
+            tables->TableProduits.first();
+        },
+        [&] { ajouteAvecProgression(*tables); }, [&] { fichesPlancher = plancher(dossierPlancher->path()); });
+    QString premierIdentif;
+    if (tables) {
+        tables->TableProduits.first();
+        premierIdentif = tables->TableProduits.text(Champs::Identif);
     }
-    state.counters["mediane_ms"] = mesures.mediane();
-    state.counters["plancher_ms"] = planchers.mediane();
-    state.counters["rapport"] = mesures.medianeDesRapports(planchers);
+    tables.reset();
+    QDir::setCurrent(precedent);
     if (premierIdentif.isEmpty() || fichesPlancher != nombre)
         state.SkipWithError("les identifiants n'ont pas été calculés");
 }

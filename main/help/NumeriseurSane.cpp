@@ -18,9 +18,36 @@ constexpr unsigned long kFinDuLecteur = 500;
 // Résolutions proposées quand la source n'en donne qu'une plage.
 constexpr int kResolutionsUsuelles[] = {75, 100, 150, 200, 300, 400, 600, 1200};
 
+// Les textes de SANE sont en anglais : l'utilisateur lit les siens en français.
 QString message(SANE_Status statut)
 {
-    return QString::fromLocal8Bit(sane_strstatus(statut));
+    switch (statut) {
+    case SANE_STATUS_GOOD:
+        return QStringLiteral("aucune erreur");
+    case SANE_STATUS_UNSUPPORTED:
+        return QStringLiteral("opération non prise en charge par le scanner");
+    case SANE_STATUS_CANCELLED:
+        return QStringLiteral("opération annulée");
+    case SANE_STATUS_DEVICE_BUSY:
+        return QStringLiteral("le scanner est occupé");
+    case SANE_STATUS_INVAL:
+        return QStringLiteral("réglage refusé par le scanner");
+    case SANE_STATUS_EOF:
+        return QStringLiteral("plus de données à lire");
+    case SANE_STATUS_JAMMED:
+        return QStringLiteral("le papier est coincé");
+    case SANE_STATUS_NO_DOCS:
+        return QStringLiteral("le chargeur de documents est vide");
+    case SANE_STATUS_COVER_OPEN:
+        return QStringLiteral("le capot du scanner est ouvert");
+    case SANE_STATUS_IO_ERROR:
+        return QStringLiteral("erreur de communication avec le scanner");
+    case SANE_STATUS_NO_MEM:
+        return QStringLiteral("mémoire insuffisante");
+    case SANE_STATUS_ACCESS_DENIED:
+        return QStringLiteral("accès au scanner refusé");
+    }
+    return QStringLiteral("erreur %1 du scanner").arg(int(statut));
 }
 
 // Une source ouverte le temps d'une opération.
